@@ -1,0 +1,36 @@
+#pragma once
+
+#include "RandomSource.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class frmDataAccess;
+
+// The question bank of one run: the question arrays by record position, the picks of the
+// current game and the chosen level.
+class QuestionsAccess {
+public:
+    static constexpr int Positions = 501; // record positions 0 to 500
+
+    QuestionsAccess(frmDataAccess& dataAccess, RandomSource& random);
+
+    // Clears the Used mark of every question of every level.
+    void ClearUsedFlags();
+    // Loads the eligible questions of CurrentLevel and draws one per difficulty band.
+    void LoadQuestions();
+
+    std::array<QString, Positions> QuestionText;
+    std::array<QString, Positions> CorrectText;
+    std::array<std::array<QString, 4>, Positions> WrongText;
+    std::array<int16_t, Positions> QuestionDiff{};
+    std::array<int16_t, 4> GamePicks{};
+    int16_t CurrentLevel = 0;
+    int32_t RecordTotal = 0;
+    int32_t RecordIndex = 0;
+
+private:
+    frmDataAccess& dataAccess_;
+    RandomSource& random_;
+};
