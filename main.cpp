@@ -1,8 +1,37 @@
+// Composition root: the real platform services, the question bank and the game screen.
+#include "ChangeRes.h"
+#include "CursorRoutines.h"
+#include "Main.h"
+#include "PlatformScreen.h"
+#include "QuestionsAccess.h"
+#include "RandomSource.h"
+#include "ScreenGuard.h"
+#include "SoundEffectControl.h"
+#include "ViewTaskBar.h"
+#include "frmDataAccess.h"
+
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::fputs("quorvex: the game screen is not built yet\n", stderr);
-    return 1;
+
+    PlatformScreen platform = makePlatformScreen();
+    ChangeRes changeRes(*platform.display);
+    ViewTaskBar taskBar(*platform.taskBar);
+    CursorRoutines cursor(*platform.cursor);
+    ScreenGuard screenGuard(changeRes, taskBar, cursor);
+    screenGuard.InstallFatalErrorHandler();
+
+    ClockRandomSource random;
+    frmDataAccess dataAccess;
+    QuestionsAccess questions(dataAccess, random);
+    GameServices services{changeRes, taskBar,          cursor,      dataAccess,
+                          questions, random,           SoundEffectControlFactory(),
+                          &screenGuard};
+
+    Main game(services);
+    InstallTerminationSignals([&game] { game.close(); });
+    game.show();
+    const int status = app.exec();
+    return game.FatalErrorReported() ? 1 : status;
 }

@@ -1,0 +1,18 @@
+#include "CaptionLabel.h"
+
+void CaptionLabel::setCaption(const QString& caption) {
+    setText(caption);
+    fitToCaption();
+}
+
+void CaptionLabel::fitToCaption() {
+    if (!homeKnown_) {
+        home_ = pos();
+        homeKnown_ = true;
+    }
+    adjustSize();
+    int left = home_.x();
+    if (parentWidget())
+        left = std::max(0, std::min(left, parentWidget()->width() - width()));
+    move(left, home_.y());
+}

@@ -1,0 +1,133 @@
+#include "Main.h"
+
+#include "CaptionLabel.h"
+#include "ChangeRes.h"
+#include "Colours.h"
+#include "CursorRoutines.h"
+#include "GameState.h"
+#include "KeyTranslation.h"
+#include "PlayMain.h"
+#include "QuestionDatabaseError.h"
+#include "RichTextBox.h"
+#include "ScreenGuard.h"
+#include "ViewTaskBar.h"
+#include "frmDataAccess.h"
+#include "ui_Main.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSvgWidget>
+#include <cstdio>
+
+namespace {
+
+const QString LogoPicture = QStringLiteral(":/images/logo.svg");
+
+} // namespace
+
+Main::Main(GameServices& services)
+    : ui_(std::make_unique<Ui::Main>()), services_(services),
+      play_(std::make_unique<PlayMain>(*this, services)) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(0, 0, 1024, 768);
+    setFixedSize(1024, 768);
+    QPalette navy = palette();
+    navy.setColor(QPalette::Window, fromBgr(ColourIdle));
+    setPalette(navy);
+    setAutoFillBackground(true);
+    QIcon icon(QStringLiteral(":/images/icon-32.png"));
+    icon.addFile(QStringLiteral(":/images/icon-16.png"));
+    setWindowIcon(icon);
+
+    QuestionBox = ui_->QuestionBox;
+    txtAnswer = {ui_->txtAnswer_0, ui_->txtAnswer_1, ui_->txtAnswer_2, ui_->txtAnswer_3};
+    Letter = {ui_->Letter_0, ui_->Letter_1, ui_->Letter_2, ui_->Letter_3};
+    txtAssist = ui_->txtAssist;
+    txtLevel = ui_->txtLevel;
+    Image1 = {ui_->Image1_0, ui_->Image1_1, ui_->Image1_2, ui_->Image1_3};
+    Image2 = {ui_->Image2_0, ui_->Image2_1, ui_->Image2_2, ui_->Image2_3};
+    Image3 = {ui_->Image3_0, ui_->Image3_1, ui_->Image3_2, ui_->Image3_3};
+    LogoBig = ui_->LogoBig;
+    LogoSmall = ui_->LogoSmall;
+    LogoBig->load(LogoPicture);
+    LogoSmall->load(LogoPicture);
+    LogoBig->hide();
+
+    for (RichTextBox* box : txtAnswer)
+        box->setBackColor(ColourIdle);
+    QuestionBox->setBackColor(ColourIdle);
+    for (CaptionLabel* letter : Letter)
+        letter->fitToCaption();
+    for (QLabel* label : {static_cast<QLabel*>(txtAssist), static_cast<QLabel*>(txtLevel)})
+        label->setTextFormat(Qt::PlainText);
+    txtLevel->fitToCaption();
+
+    sndFingers = services_.sounds(QStringLiteral("sndFingers"), QStringLiteral("./Fastest Fingers.wav"));
+    sndFinal = services_.sounds(QStringLiteral("sndFinal"), QStringLiteral("./Final Answer.wav"));
+    sndPlay = services_.sounds(QStringLiteral("sndPlay"), QStringLiteral("./Lets Play.wav"));
+    sndNew = services_.sounds(QStringLiteral("sndNew"), QStringLiteral("./New Question.wav"));
+
+    Initialize();
+}
+
+Main::~Main() = default;
+
+std::array<QLabel*, 4>& Main::Column(int n) {
+    return n == 1 ? Image1 : n == 2 ? Image2 : Image3;
+}
+
+void Main::Initialize() {
+    PlayMain& play = *play_;
+    play.GameState = TitleScreen;
+    play.ResetBoard();
+    play.ShowTitleScreen();
+    for (MMControl* sound : {sndNew.get(), sndFinal.get(), sndFingers.get(), sndPlay.get()})
+        sound->setCommand(QStringLiteral("open"));
+    if (services_.screenGuard)
+        services_.screenGuard->Taken();
+    play.HideCursor();
+    if (services_.changeRes.GetScreenRes() != "1024x768")
+        services_.changeRes.SetScreenRes(1024, 768, 16, 75);
+    services_.taskBar.HideTaskBar();
+}
+
+void Main::Unload() {
+    unloaded_ = true;
+    services_.dataAccess.Unload();
+    for (MMControl* sound : {sndNew.get(), sndFinal.get(), sndFingers.get(), sndPlay.get()})
+        sound->setCommand(QStringLiteral("close"));
+    play_->RestoreCursor();
+    services_.taskBar.ShowTaskBar();
+    ChangeRes& res = services_.changeRes;
+    res.SetScreenRes(res.SavedWidth, res.SavedHeight, res.SavedBpp, res.SavedFrequency);
+    if (services_.screenGuard)
+        services_.screenGuard->GivenBack();
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    if (!unloaded_)
+        Unload();
+    event->accept();
+}
+
+void Main::keyPressEvent(QKeyEvent* event) {
+    KeyStroke press = TranslateKey(*event);
+    try {
+        KeyDown(press.KeyCode, press.Shift);
+    } catch (const QuestionDatabaseError& error) {
+        ReportFatalError(error);
+    }
+}
+
+void Main::ReportFatalError(const std::exception& error) {
+    fatalErrorReported_ = true;
+    const QString message = QString::fromUtf8(error.what());
+    std::fprintf(stderr, "quorvex: %s\n", error.what());
+    play_->RestoreCursor();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvex"), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    close();
+}

@@ -1,0 +1,112 @@
+#include "CaptionLabel.h"
+#include "GameFixture.h"
+#include "GameState.h"
+#include "RichTextBox.h"
+
+#include <QLabel>
+#include <QSvgWidget>
+
+namespace {
+
+const QStringList OpenAll{"sndNew:open", "sndFinal:open", "sndFingers:open", "sndPlay:open"};
+const QStringList CloseAll{"sndNew:close", "sndFinal:close", "sndFingers:close", "sndPlay:close"};
+
+QStringList Joined(std::initializer_list<QStringList> parts) {
+    QStringList all;
+    for (const QStringList& part : parts)
+        all += part;
+    return all;
+}
+
+bool AnyPixel(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+bool AllPixels(const QImage& image, const QRect& area, const QColor& colour) {
+    return !AnyPixel(image, area, [&](QColor c) { return c != colour; });
+}
+
+} // namespace
+
+using GameScreen = GameFixture;
+
+TEST_F(GameScreen, StartUpAtAnotherResolutionSwitchesTo1024x768AndGivesTheModeBackAtExit) {
+    StartGame();
+    EXPECT_EQ(log, Joined({OpenAll,
+                           {"ShowCursor(false) = -1", "EnumDisplaySettingsA(-1)",
+                            "EnumDisplaySettingsA(0)", "EnumDisplaySettingsA(1)",
+                            "ChangeDisplaySettingsA(1024x768 16bpp 75Hz, 0)",
+                            "FindWindowA(Shell_traywnd, \"\")", "SetWindowPos(7, 0x80)"}}));
+
+    const qsizetype mark = Mark();
+    main->close();
+    EXPECT_EQ(LogSince(mark),
+              Joined({CloseAll,
+                      {"ShowCursor(true) = 0", "FindWindowA(Shell_traywnd, \"\")",
+                       "SetWindowPos(7, 0x40)", "EnumDisplaySettingsA(0)", "EnumDisplaySettingsA(1)",
+                       "ChangeDisplaySettingsA(1280x1024 32bpp 60Hz, 0)"}}));
+    EXPECT_FALSE(dataAccess->IsLoaded());
+}
+
+TEST_F(GameScreen, StartUpAt1024x768MakesNoSwitchButSetsTheRecordedModeAgainAtExit) {
+    display.width = 1024;
+    display.height = 768;
+    display.bitsPerPixel = 24;
+    display.frequency = 60;
+    StartGame();
+    EXPECT_FALSE(log.join('\n').contains("ChangeDisplaySettingsA"));
+
+    const qsizetype mark = Mark();
+    main->close();
+    EXPECT_EQ(LogSince(mark).last(), "ChangeDisplaySettingsA(1024x768 24bpp 60Hz, 0)");
+}
+
+TEST_F(GameScreen, ClosingTwiceRunsTheShutdownOnce) {
+    StartGame();
+    main->close();
+    const qsizetype mark = Mark();
+    main->close();
+    EXPECT_TRUE(LogSince(mark).isEmpty());
+}
+
+TEST_F(GameScreen, StartsOnTheTitleScreen) {
+    StartGame();
+    EXPECT_EQ(play().GameState, TitleScreen);
+    EXPECT_EQ(main->windowTitle(), "Quorvex");
+    EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(main->geometry(), QRect(0, 0, 1024, 768));
+    EXPECT_TRUE(main->LogoBig->isVisible());
+    EXPECT_FALSE(main->LogoSmall->isVisible());
+    EXPECT_FALSE(main->QuestionBox->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(main->txtAnswer[i]->isVisible());
+        EXPECT_FALSE(main->Letter[i]->isVisible());
+    }
+    EXPECT_TRUE(main->txtAssist->isVisible());
+    EXPECT_EQ(main->txtAssist->text(), "Audience Poll");
+    EXPECT_TRUE(main->txtLevel->Caption().isEmpty());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ColumnPicture(n), 0) << "column " << n;
+}
+
+TEST_F(GameScreen, TitleScreenPictureShowsNavyGroundBlueDigitsAndTheAudiencePollLabel) {
+    StartGame();
+    const QImage shot = main->grab().toImage();
+    const QColor navy(0, 0, 128);
+    EXPECT_EQ(shot.pixelColor(1000, 750), navy);
+    // The small logo and the answer boxes are hidden: where nothing else stands, only navy.
+    EXPECT_TRUE(AllPixels(shot, QRect(840, 8, 174, 182), navy));
+    EXPECT_TRUE(AllPixels(shot, QRect(720, 440, 100, 150), navy));
+    // The large logo draws something other than navy.
+    EXPECT_TRUE(AnyPixel(shot, QRect(40, 40, 670, 670), [&](QColor c) { return c != navy; }));
+    const auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    EXPECT_TRUE(AnyPixel(shot, QRect(872, 200, 100, 155), blue));
+    EXPECT_TRUE(AnyPixel(shot, QRect(880, 352, 100, 155), blue));
+    EXPECT_TRUE(AnyPixel(shot, QRect(880, 512, 100, 140), blue));
+    const auto lightCyan = [](QColor c) { return c.red() > 100 && c.green() > 220 && c.blue() > 220; };
+    EXPECT_TRUE(AnyPixel(shot, QRect(856, 668, 159, 40), lightCyan));
+}
