@@ -1,16 +1,9 @@
-// Draws the window icons icon-32.png and icon-16.png: the logo's gold Q on its gold-rimmed blue
-// disc, simplified so that it still reads at 16 pixels.
-//
-// Rerun: cmake --build build --target quorvex_assets
-//    or: build/tools/make_icons resources
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
+// The window icon: the logo's gold Q on its gold-rimmed blue disc, simplified so that it still
+// reads at 16 pixels.
+#include "WindowIcon.h"
+
 #include <QPainter>
 #include <QRadialGradient>
-#include <cstdio>
-
-namespace {
 
 // Drawn in a 32-unit square and scaled. At 16 pixels the rim would run into the Q, so the small
 // icon leaves it out and widens the Q's stroke instead.
@@ -40,23 +33,4 @@ QImage drawIcon(int size) {
     painter.drawEllipse(QPointF(15, 14.5), 6.5, 6.5);
     painter.drawLine(QPointF(17.5, 17.5), QPointF(23.5, 24));
     return image;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const int size : {32, 16}) {
-        const QString path = out.filePath(QString("icon-%1.png").arg(size));
-        if (!drawIcon(size).save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
 }

@@ -1,19 +1,14 @@
-// Draws the twelve progress pictures: progress-<n>-<k>.png, the digit n (1, 2, 3) outlined in
-// white on a transparent ground, filled in the colour of state k (0 waiting, 1 in play, 2 right,
-// 3 lost). The digits are our own strokes, so no font is involved.
-//
-// Rerun: cmake --build build --target quorvex_assets
-//    or: build/tools/make_progress_pictures resources/progress
+// The progress pictures: the digit n (1, 2, 3) outlined in white on a transparent ground, filled
+// in the colour of state k (0 waiting, 1 in play, 2 right, 3 lost). The digits are our own
+// strokes, so no font is involved.
+#include "ProgressPictures.h"
+
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -86,6 +81,8 @@ constexpr std::array<StateColours, 4> kStateColours{{
     {0xff5048, 0xc81010}, // red
 }};
 
+} // namespace
+
 QImage drawProgressPicture(int digit, int state) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -99,29 +96,4 @@ QImage drawProgressPicture(int digit, int state) {
     painter.setBrush(fill);
     painter.drawPath(shape);
     return image;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(".")) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    for (int digit = 1; digit <= 3; ++digit) {
-        for (int state = 0; state < 4; ++state) {
-            const QString name = QString("progress-%1-%2.png").arg(digit).arg(state);
-            if (!drawProgressPicture(digit, state).save(out.filePath(name))) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(name)));
-                return 1;
-            }
-        }
-    }
-    return 0;
 }
