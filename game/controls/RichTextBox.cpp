@@ -111,7 +111,8 @@ int32_t RichTextBox::SelLength() const {
 void RichTextBox::setSelLength(int32_t length) {
     openEditBlock();
     const int32_t start = cursor_.selectionStart();
-    const int32_t end = std::clamp(start + std::max(length, 0), start, this->length());
+    const auto end =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + length, start, this->length()));
     cursor_.setPosition(start);
     cursor_.setPosition(end, QTextCursor::KeepAnchor);
 }

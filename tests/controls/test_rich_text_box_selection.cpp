@@ -28,13 +28,14 @@ TEST_P(SelectionDeletion, SelTextEmptyDeletesTheClippedSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionDeletion,
-    testing::Values(DeletionCase{"x^2 + y", 1, 2, 2, "x + y"},    // a caret pair
-                    DeletionCase{"Hello", 3, 10, 2, "Hel"},       // reaches past the end
-                    DeletionCase{"Hello^", 5, 2, 1, "Hello"},     // a caret at the end
-                    DeletionCase{"Hello", 5, 1, 0, "Hello"},      // starts at the end
-                    DeletionCase{"Hello", 0, 5, 5, ""},           // everything
-                    DeletionCase{"ab\ncd", 1, 2, 2, "acd"},       // across a line break
-                    DeletionCase{"ab\r\ncd", 0, 1, 1, "b\ncd"})); // a break is one position
+    testing::Values(DeletionCase{"x^2 + y", 1, 2, 2, "x + y"}, // a caret pair
+                    DeletionCase{"Hello", 3, 10, 2, "Hel"},    // reaches past the end
+                    DeletionCase{"Hello^", 5, 2, 1, "Hello"},  // a caret at the end
+                    DeletionCase{"Hello", 5, 1, 0, "Hello"},   // starts at the end
+                    DeletionCase{"Hello", 0, 5, 5, ""},        // everything
+                    DeletionCase{"ab\ncd", 1, 2, 2, "acd"},    // across a line break
+                    DeletionCase{"ab\r\ncd", 0, 1, 1, "b\ncd"},
+                    DeletionCase{"a\rb", 0, 1, 1, "\nb"})); // a break is one position
 
 TEST(RichTextBoxSelection, SelStartPastTheEndStopsAtTheEnd) {
     RichTextBox box;
@@ -42,6 +43,11 @@ TEST(RichTextBoxSelection, SelStartPastTheEndStopsAtTheEnd) {
     box.setSelStart(99);
     EXPECT_EQ(box.SelStart(), 5);
     box.setSelLength(3);
+    EXPECT_EQ(box.SelLength(), 0);
+    box.setSelStart(2);
+    box.setSelLength(INT32_MAX);
+    EXPECT_EQ(box.SelLength(), 3);
+    box.setSelLength(-1);
     EXPECT_EQ(box.SelLength(), 0);
 }
 
