@@ -6,7 +6,7 @@
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
 #include "ScreenGuard.h"
-#include "SoundEffectControl.h"
+#include "WaveSoundControl.h"
 #include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     frmDataAccess dataAccess;
     QuestionsAccess questions(dataAccess, random);
     GameServices services{changeRes, taskBar,          cursor,      dataAccess,
-                          questions, random,           SoundEffectControlFactory(),
+                          questions, random,           waveSoundControls(),
                           &screenGuard};
 
     Main game(services);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
 
@@ -20,6 +21,26 @@ int32_t GetWindowLongA(WindowHandle handle, int32_t index);
 // character offset belong to each character; a member set applies to every selected character,
 // one read while one character is selected gives that character's value.
 // Colours are 0xBBGGRR. Sizes are points and offsets twips, kept exactly as set.
+//
+// Set up as the game screen wants its boxes: flat, no border, navy, several lines wrapping at
+// words at the right edge (a word longer than a line runs past it), each scroll bar shown
+// only while the text does not fit. The box takes no focus and no typing; only the program
+// writes to it.
+//
+// Text reads one character per position; a line break ("\n", "\r\n" or "\r" as set) is one
+// position and reads back as "\n".
+//
+// TextRTF takes a text starting with "{\rtf" as rich text (see RtfReader.h); any other text
+// is shown exactly as it stands, never read as HTML or markup.
+//
+// Drawing: a size below 0.1 point (0 included) is drawn at 0.1 point, which shows nothing and
+// takes no height, while SelFontSize still reads back the size set. An offset is drawn as a
+// raise or lowering of the glyph by that many twips (20 to the point).
+//
+// Selection walks set members character by character; to keep them cheap the box holds one
+// edit block open while members are set and closes it before anything that needs the
+// layout: the style query, Refresh, showing, painting, resizing, and a return to the event
+// loop.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -49,4 +70,35 @@ public:
 
     void Refresh();
     WindowHandle hwnd() const;
+
+    // Added: the box lays out its pending edits before it shows.
+    void setVisible(bool visible) override;
+    // Added for GetWindowLongA: the WS_VSCROLL / WS_HSCROLL bits of the scroll bars the box
+    // shows once its pending edits are laid out at its current size.
+    int32_t ScrollBarStyle();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct CharValues {
+        QString fontName;
+        double points;
+        double twips;
+    };
+
+    int32_t length() const;
+    void startAtTheBeginning();
+    void openEditBlock();
+    void closeEditBlock();
+    QTextCharFormat formatAt(int32_t position) const;
+    QTextCharFormat selectionFormat() const;
+    CharValues valuesOf(const QTextCharFormat& format) const;
+    QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
+    template <typename Change> void changeEachRun(Change change);
+
+    QTextCursor cursor_; // the selection, apart from the editor's own cursor
+    bool editBlockOpen_ = false;
+    uint32_t backColor_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "RecordingSoundControl.h"
 #include "frmLevel.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 #include <cstring>
 
 int32_t LoggedDisplay::EnumDisplaySettingsA(const char*, int32_t modeNum, DEVMODEA& mode) {
-    log_ << QStringLiteral("EnumDisplaySettingsA(%1)").arg(modeNum);
+    log_.push_back(QStringLiteral("EnumDisplaySettingsA(%1)").arg(modeNum));
     if (modeNum != ENUM_CURRENT_SETTINGS && modeNum > 0)
         return 0;
     mode.dmPelsWidth = width;
@@ -21,12 +22,12 @@ int32_t LoggedDisplay::EnumDisplaySettingsA(const char*, int32_t modeNum, DEVMOD
 }
 
 int32_t LoggedDisplay::ChangeDisplaySettingsA(DEVMODEA& mode, uint32_t flags) {
-    log_ << QStringLiteral("ChangeDisplaySettingsA(%1x%2 %3bpp %4Hz, %5)")
+    log_.push_back(QStringLiteral("ChangeDisplaySettingsA(%1x%2 %3bpp %4Hz, %5)")
                 .arg(mode.dmPelsWidth)
                 .arg(mode.dmPelsHeight)
                 .arg(mode.dmBitsPerPel)
                 .arg(mode.dmDisplayFrequency)
-                .arg(flags);
+                .arg(flags));
     width = mode.dmPelsWidth;
     height = mode.dmPelsHeight;
     bitsPerPixel = mode.dmBitsPerPel;
@@ -39,36 +40,21 @@ ScreenTwips LoggedDisplay::Screen() {
 }
 
 HWND LoggedTaskBar::FindWindowA(const char* className, const char* windowName) {
-    log_ << QStringLiteral("FindWindowA(%1, \"%2\")").arg(className, windowName);
+    log_.push_back(QStringLiteral("FindWindowA(%1, \"%2\")").arg(className, windowName));
     return 7;
 }
 
 int32_t LoggedTaskBar::SetWindowPos(HWND window, HWND, int32_t, int32_t, int32_t, int32_t,
                                     uint32_t flags) {
-    log_ << QStringLiteral("SetWindowPos(%1, 0x%2)").arg(window).arg(flags, 0, 16);
+    log_.push_back(QStringLiteral("SetWindowPos(%1, 0x%2)").arg(window).arg(flags, 0, 16));
     return 1;
 }
 
 int32_t LoggedCursor::ShowCursor(bool show) {
     count += show ? 1 : -1;
-    log_ << QStringLiteral("ShowCursor(%1) = %2").arg(show ? "true" : "false").arg(count);
+    log_.push_back(QStringLiteral("ShowCursor(%1) = %2").arg(show ? "true" : "false").arg(count));
     return count;
 }
-
-namespace {
-
-class LoggedSound final : public MMControl {
-public:
-    LoggedSound(QString name, QString fileName, QStringList& log)
-        : MMControl(std::move(fileName)), name_(std::move(name)), log_(log) {}
-    void setCommand(const QString& command) override { log_ << name_ + ":" + command; }
-
-private:
-    QString name_;
-    QStringList& log_;
-};
-
-} // namespace
 
 std::vector<QuestionRow> OnePerBandTable() {
     const int difficulties[] = {1, 3, 5};
@@ -89,9 +75,7 @@ GameFixture::GameFixture() {
     questions = std::make_unique<QuestionsAccess>(*dataAccess, random);
     services = std::make_unique<GameServices>(GameServices{
         changeRes, viewTaskBar, cursorRoutines, *dataAccess, *questions, random,
-        [this](const QString& name, const QString& fileName) -> std::unique_ptr<MMControl> {
-            return std::make_unique<LoggedSound>(name, fileName, log);
-        }});
+        recordingSoundControls(log)});
 }
 
 GameFixture::~GameFixture() {

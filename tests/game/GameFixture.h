@@ -12,6 +12,7 @@
 #include "frmDataAccess.h"
 
 #include <QStringList>
+#include <vector>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +22,7 @@
 // in the shared log beside the sound commands.
 class LoggedDisplay final : public DisplaySettings {
 public:
-    explicit LoggedDisplay(QStringList& log) : log_(log) {}
+    explicit LoggedDisplay(std::vector<QString>& log) : log_(log) {}
     int32_t EnumDisplaySettingsA(const char* deviceName, int32_t modeNum, DEVMODEA& mode) override;
     int32_t ChangeDisplaySettingsA(DEVMODEA& mode, uint32_t flags) override;
     ScreenTwips Screen() override;
@@ -29,28 +30,28 @@ public:
     uint32_t width = 1280, height = 1024, bitsPerPixel = 32, frequency = 60;
 
 private:
-    QStringList& log_;
+    std::vector<QString>& log_;
 };
 
 class LoggedTaskBar final : public TaskBarWindows {
 public:
-    explicit LoggedTaskBar(QStringList& log) : log_(log) {}
+    explicit LoggedTaskBar(std::vector<QString>& log) : log_(log) {}
     HWND FindWindowA(const char* className, const char* windowName) override;
     int32_t SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
                          int32_t cy, uint32_t flags) override;
 
 private:
-    QStringList& log_;
+    std::vector<QString>& log_;
 };
 
 class LoggedCursor final : public CursorDisplay {
 public:
-    explicit LoggedCursor(QStringList& log) : log_(log) {}
+    explicit LoggedCursor(std::vector<QString>& log) : log_(log) {}
     int32_t ShowCursor(bool show) override;
     int32_t count = 0;
 
 private:
-    QStringList& log_;
+    std::vector<QString>& log_;
 };
 
 // Questions of the fixture table, one per band and level, so every pick is known.
@@ -83,15 +84,15 @@ protected:
     void NewGameChoosing(std::optional<int> index);
 
     // The log entries recorded since `mark`, and a mark for the log's current end.
-    QStringList LogSince(qsizetype mark) const { return log.mid(mark); }
-    qsizetype Mark() const { return log.size(); }
+    QStringList LogSince(qsizetype mark) const { return QStringList(log.begin() + mark, log.end()); }
+    qsizetype Mark() const { return static_cast<qsizetype>(log.size()); }
 
     // Which picture of progress column n shows; -1 if not exactly one.
     int ColumnPicture(int n);
 
     QTemporaryDir dir;
     QString databasePath;
-    QStringList log;
+    std::vector<QString> log;
     LoggedDisplay display{log};
     LoggedTaskBar taskBar{log};
     LoggedCursor cursor{log};

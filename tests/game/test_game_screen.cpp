@@ -36,7 +36,7 @@ using GameScreen = GameFixture;
 
 TEST_F(GameScreen, StartUpAtAnotherResolutionSwitchesTo1024x768AndGivesTheModeBackAtExit) {
     StartGame();
-    EXPECT_EQ(log, Joined({OpenAll,
+    EXPECT_EQ(LogSince(0), Joined({OpenAll,
                            {"ShowCursor(false) = -1", "EnumDisplaySettingsA(-1)",
                             "EnumDisplaySettingsA(0)", "EnumDisplaySettingsA(1)",
                             "ChangeDisplaySettingsA(1024x768 16bpp 75Hz, 0)",
@@ -58,7 +58,7 @@ TEST_F(GameScreen, StartUpAt1024x768MakesNoSwitchButSetsTheRecordedModeAgainAtEx
     display.bitsPerPixel = 24;
     display.frequency = 60;
     StartGame();
-    EXPECT_FALSE(log.join('\n').contains("ChangeDisplaySettingsA"));
+    EXPECT_FALSE(LogSince(0).join('\n').contains("ChangeDisplaySettingsA"));
 
     const qsizetype mark = Mark();
     main->close();

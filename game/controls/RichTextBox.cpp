@@ -1,0 +1,327 @@
+#include "RichTextBox.h"
+
+#include "RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The exact values set, kept beside the drawn ones.
+constexpr int kExactSizeProperty = QTextFormat::UserProperty + 1;
+constexpr int kOffsetTwipsProperty = QTextFormat::UserProperty + 2;
+
+// Qt draws a size of 0 at the default size; this one shows nothing and takes no height.
+constexpr double kSmallestDrawnPoints = 0.1;
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kPointsPerInch = 72.0;
+
+QColor fromBgr(uint32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+uint32_t toBgr(const QColor& colour) {
+    return static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
+           static_cast<uint32_t>(colour.blue()) << 16;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), cursor_(document()) {
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WordWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setBackColor(0x800000);
+}
+
+int32_t RichTextBox::length() const {
+    return document()->characterCount() - 1;
+}
+
+QString RichTextBox::Text() const {
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void RichTextBox::setText(const QString& text) {
+    closeEditBlock();
+    document()->setPlainText(text);
+    startAtTheBeginning();
+}
+
+void RichTextBox::setTextRTF(const QString& text) {
+    if (!IsRichText(text)) {
+        setText(text);
+        return;
+    }
+    setText(QString());
+    cursor_.beginEditBlock();
+    for (const RtfRun& run : ReadRtf(text)) {
+        QTextCharFormat format;
+        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(run.italic);
+        format.setFontUnderline(run.underline);
+        if (run.colour)
+            format.setForeground(fromBgr(*run.colour));
+        CharValues values = valuesOf(format);
+        values.fontName = run.fontName.value_or(values.fontName);
+        values.points = run.sizePoints.value_or(values.points);
+        values.twips = run.offsetTwips.value_or(values.twips);
+        format.merge(drawnFormat(format, values));
+        cursor_.insertText(run.text, format);
+    }
+    cursor_.endEditBlock();
+    startAtTheBeginning();
+}
+
+// A new text shows from its first line and column; the editor's own cursor would otherwise
+// stay behind the inserted text and scroll the box to its end.
+void RichTextBox::startAtTheBeginning() {
+    cursor_ = QTextCursor(document());
+    setTextCursor(cursor_);
+}
+
+int32_t RichTextBox::SelStart() const {
+    return cursor_.selectionStart();
+}
+
+void RichTextBox::setSelStart(int32_t start) {
+    openEditBlock();
+    cursor_.setPosition(std::clamp(start, 0, length()));
+}
+
+int32_t RichTextBox::SelLength() const {
+    return cursor_.selectionEnd() - cursor_.selectionStart();
+}
+
+void RichTextBox::setSelLength(int32_t length) {
+    openEditBlock();
+    const int32_t start = cursor_.selectionStart();
+    const auto end =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + length, start, this->length()));
+    cursor_.setPosition(start);
+    cursor_.setPosition(end, QTextCursor::KeepAnchor);
+}
+
+void RichTextBox::setSelText(const QString& text) {
+    openEditBlock();
+    if (text.isEmpty())
+        cursor_.removeSelectedText();
+    else
+        cursor_.insertText(text);
+}
+
+uint32_t RichTextBox::SelColor() const {
+    const QTextCharFormat format = selectionFormat();
+    return toBgr(format.hasProperty(QTextFormat::ForegroundBrush)
+                     ? format.foreground().color()
+                     : palette().color(QPalette::Text));
+}
+
+void RichTextBox::setSelColor(uint32_t colour) {
+    if (!cursor_.hasSelection())
+        return;
+    openEditBlock();
+    QTextCharFormat format;
+    format.setForeground(fromBgr(colour));
+    cursor_.mergeCharFormat(format);
+}
+
+QString RichTextBox::SelFontName() const {
+    return valuesOf(selectionFormat()).fontName;
+}
+
+void RichTextBox::setSelFontName(const QString& name) {
+    changeEachRun([&name](CharValues& values) { values.fontName = name; });
+}
+
+double RichTextBox::SelFontSize() const {
+    return valuesOf(selectionFormat()).points;
+}
+
+void RichTextBox::setSelFontSize(double points) {
+    changeEachRun([points](CharValues& values) { values.points = points; });
+}
+
+double RichTextBox::SelCharOffset() const {
+    return valuesOf(selectionFormat()).twips;
+}
+
+void RichTextBox::setSelCharOffset(double twips) {
+    changeEachRun([twips](CharValues& values) { values.twips = twips; });
+}
+
+uint32_t RichTextBox::BackColor() const {
+    return backColor_;
+}
+
+void RichTextBox::setBackColor(uint32_t colour) {
+    backColor_ = colour;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, fromBgr(colour));
+    setPalette(colours);
+}
+
+void RichTextBox::Refresh() {
+    ScrollBarStyle();
+    viewport()->repaint();
+}
+
+WindowHandle RichTextBox::hwnd() const {
+    return WindowHandle{this};
+}
+
+void RichTextBox::setVisible(bool visible) {
+    if (visible)
+        closeEditBlock();
+    QTextEdit::setVisible(visible);
+}
+
+int32_t RichTextBox::ScrollBarStyle() {
+    closeEditBlock();
+    // A hidden box gets its resize events only when it shows; its scroll bars would answer
+    // for a viewport of the wrong size until then.
+    // The box places its viewport, then the viewport's size sets the width the text wraps at.
+    for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resized(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resized);
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
+    document()->documentLayout()->documentSize(); // finishes a layout left for later
+    int32_t style = 0;
+    if (verticalScrollBar()->isVisibleTo(this))
+        style |= WS_VSCROLL;
+    if (horizontalScrollBar()->isVisibleTo(this))
+        style |= WS_HSCROLL;
+    return style;
+}
+
+void RichTextBox::resizeEvent(QResizeEvent* event) {
+    closeEditBlock();
+    QTextEdit::resizeEvent(event);
+}
+
+bool RichTextBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        closeEditBlock();
+    return QTextEdit::viewportEvent(event);
+}
+
+void RichTextBox::openEditBlock() {
+    if (editBlockOpen_)
+        return;
+    editBlockOpen_ = true;
+    cursor_.beginEditBlock();
+    QMetaObject::invokeMethod(this, &RichTextBox::closeEditBlock, Qt::QueuedConnection);
+}
+
+void RichTextBox::closeEditBlock() {
+    if (!editBlockOpen_)
+        return;
+    editBlockOpen_ = false;
+    cursor_.endEditBlock();
+}
+
+// The format of the character at `position`; a paragraph end carries the format that the
+// document keeps for the paragraph after it.
+QTextCharFormat RichTextBox::formatAt(int32_t position) const {
+    const QTextBlock block = document()->findBlock(position);
+    if (position == block.position() + block.length() - 1)
+        return block.next().isValid() ? block.next().charFormat() : block.charFormat();
+    QTextCursor after(document());
+    after.setPosition(position + 1);
+    return after.charFormat();
+}
+
+// The format of the first selected character; with no selection, of the character before.
+QTextCharFormat RichTextBox::selectionFormat() const {
+    const int32_t start = cursor_.selectionStart();
+    if (cursor_.hasSelection())
+        return formatAt(start);
+    return start > 0 ? formatAt(start - 1) : QTextCharFormat();
+}
+
+RichTextBox::CharValues RichTextBox::valuesOf(const QTextCharFormat& format) const {
+    const QFont defaultFont = document()->defaultFont();
+    CharValues values;
+    const QStringList families = format.fontFamilies().toStringList();
+    values.fontName = families.isEmpty() ? defaultFont.family() : families.first();
+    if (format.hasProperty(kExactSizeProperty))
+        values.points = format.doubleProperty(kExactSizeProperty);
+    else if (format.hasProperty(QTextFormat::FontPointSize))
+        values.points = format.fontPointSize();
+    else
+        values.points = defaultFont.pointSizeF();
+    values.twips = format.doubleProperty(kOffsetTwipsProperty);
+    return values;
+}
+
+// The properties that draw `values`: the font, the nearest size Qt draws, and the offset as
+// the percentage of the character's own line height that the layout takes.
+QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
+                                         const CharValues& values) const {
+    const double drawnPoints = std::max(values.points, kSmallestDrawnPoints);
+    QTextCharFormat drawn;
+    drawn.setFontFamilies(QStringList{values.fontName});
+    drawn.setFontPointSize(drawnPoints);
+    drawn.setProperty(kExactSizeProperty, values.points);
+    drawn.setProperty(kOffsetTwipsProperty, values.twips);
+
+    QFont font = current.font().resolve(document()->defaultFont());
+    font.setFamilies({values.fontName});
+    font.setPointSizeF(drawnPoints);
+    const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / kPointsPerInch;
+    drawn.setBaselineOffset(100.0 * offsetPixels / QFontMetricsF(font).height());
+    return drawn;
+}
+
+// Applies `change` to the values of each stretch of equally formatted selected characters.
+template <typename Change> void RichTextBox::changeEachRun(Change change) {
+    if (!cursor_.hasSelection())
+        return;
+    openEditBlock();
+    const int32_t start = cursor_.selectionStart();
+    const int32_t end = cursor_.selectionEnd();
+    struct Run {
+        int32_t from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int32_t from = std::max(start, fragment.position());
+            const int32_t to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                runs.push_back({from, to, fragment.charFormat()});
+        }
+        const int32_t paragraphEnd = block.position() + block.length() - 1;
+        if (paragraphEnd >= start && paragraphEnd < end)
+            runs.push_back({paragraphEnd, paragraphEnd + 1, formatAt(paragraphEnd)});
+    }
+    QTextCursor range(document());
+    for (const Run& run : runs) {
+        CharValues values = valuesOf(run.format);
+        change(values);
+        range.setPosition(run.from);
+        range.setPosition(run.to, QTextCursor::KeepAnchor);
+        range.mergeCharFormat(drawnFormat(run.format, values));
+    }
+}

@@ -1,0 +1,68 @@
+#include "BoxFixture.h"
+#include "RichTextBox.h"
+
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts that Qt would take for HTML or entities if it were asked to guess.
+class PlainTextShownLiterally : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlainTextShownLiterally, ThroughTextRTF) {
+    RichTextBox box;
+    box.setTextRTF(GetParam());
+    EXPECT_EQ(box.Text(), QString(GetParam()));
+    EXPECT_EQ(box.document()->toPlainText(), QString(GetParam()));
+    EXPECT_EQ(box.document()->blockCount(), 1);
+    const QTextCharFormat format = box.document()->begin().begin().fragment().charFormat();
+    EXPECT_FALSE(format.isAnchor());
+    EXPECT_NE(format.fontWeight(), QFont::Bold);
+}
+
+TEST_P(PlainTextShownLiterally, ThroughText) {
+    RichTextBox box;
+    box.setText(GetParam());
+    EXPECT_EQ(box.Text(), QString(GetParam()));
+    EXPECT_EQ(box.document()->toPlainText(), QString(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PlainTextShownLiterally,
+                         testing::Values("<b>x</b>", "<html><body>Hi</body></html>",
+                                         "A &amp; B &lt; C", "<a href=\"x\">link</a>", "one<br>two",
+                                         "{\\rt not rich", " {\\rtf1 x}", "{\\RTF1 x}"));
+
+TEST(RichTextBoxText, RichTextIsReadWithItsFormats) {
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
+                   "\\f0\\fs40 H\\up6 2\\up0 O \\f1 p\\par x}");
+    EXPECT_EQ(box.Text(), QString("H2O p\nx"));
+    struct Expected {
+        int position;
+        double points;
+        double twips;
+        const char* font;
+    };
+    for (const Expected& e : {Expected{0, 20, 0, "Arial"}, Expected{1, 20, 60, "Arial"},
+                              Expected{2, 20, 0, "Arial"}, Expected{4, 20, 0, "Symbol"}}) {
+        box.setSelStart(e.position);
+        box.setSelLength(1);
+        EXPECT_EQ(box.SelFontSize(), e.points) << "position " << e.position;
+        EXPECT_EQ(box.SelCharOffset(), e.twips) << "position " << e.position;
+        EXPECT_EQ(box.SelFontName(), QString(e.font)) << "position " << e.position;
+    }
+}
+
+TEST(RichTextBoxText, TextRTFReplacesTheWholeContent) {
+    RichTextBox box;
+    box.setText("old text");
+    giveBaseFormat(box, 48);
+    box.setSelStart(3);
+    box.setTextRTF("new");
+    EXPECT_EQ(box.Text(), QString("new"));
+    EXPECT_EQ(box.SelStart(), 0);
+    box.setTextRTF("");
+    EXPECT_EQ(box.Text(), QString());
+}
+
+} // namespace

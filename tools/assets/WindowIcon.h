@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QImage>
+
+// The window icon, `size` pixels square.
+QImage drawIcon(int size);
