@@ -17,6 +17,7 @@ public:
     // Null when the display cannot be opened.
     static std::unique_ptr<X11TaskBarWindows> open(const std::string& displayName);
 
+    // Only the class name counts: panels carry titles of their own.
     HWND FindWindowA(const char* className, const char* windowName) override;
     int32_t SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
                          int32_t cy, uint32_t flags) override;

@@ -116,6 +116,9 @@ void XServer::start(std::vector<std::string> arguments) {
             dup2(output, STDERR_FILENO);
         }
         execvp(argv[0], argv.data());
+        const char notFound[] = "the server program could not be run (not installed?)\n";
+        if (write(STDERR_FILENO, notFound, sizeof notFound - 1) < 0)
+            _exit(126);
         _exit(127);
     }
     close(ready[1]);
