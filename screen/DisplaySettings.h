@@ -35,6 +35,8 @@ constexpr uint32_t DM_DISPLAYFREQUENCY = 0x400000;
 constexpr int32_t ENUM_CURRENT_SETTINGS = -1;
 constexpr int32_t DISP_CHANGE_SUCCESSFUL = 0;
 constexpr int32_t DISP_CHANGE_FAILED = -1;
+constexpr int32_t DISP_CHANGE_BADMODE = -2;
+constexpr int32_t DISP_CHANGE_BADFLAGS = -4;
 
 // The screen's size as the window system states it: twips and twips per pixel.
 struct ScreenTwips {

@@ -8,17 +8,23 @@
 
 // The one place that knows whether the screen is taken: gives the cursor, the task bar and
 // the recorded display mode back, at most once, when the program ends without its shutdown
-// sequence (a signal, a fatal error).
+// sequence (a signal, a fatal error, leaving the scope that owns the guard).
 class ScreenGuard {
 public:
     ScreenGuard(ChangeRes& changeRes, ViewTaskBar& taskBar, CursorRoutines& cursor);
-    ~ScreenGuard();
+    ~ScreenGuard(); // gives back what is still taken, and removes the fatal-error handler
+
+    ScreenGuard(const ScreenGuard&) = delete;
+    ScreenGuard& operator=(const ScreenGuard&) = delete;
 
     void Taken();     // the start-up sequence is about to take the screen
     void GivenBack(); // the shutdown sequence has given it back
-    void GiveBack();  // if taken and not given back: cursor, task bar, recorded mode
+    // If taken and not given back: RestoreCursor, ShowTaskBar, then SetScreenRes with
+    // SavedMode (only once GetScreenRes has recorded it). Never more than once.
+    void GiveBack();
 
-    // Routes an uncaught exception or std::terminate through GiveBack before the program ends.
+    // Routes std::terminate (an uncaught exception among others) and a Qt fatal message
+    // through GiveBack before the program ends. One guard at a time holds these handlers.
     void InstallFatalErrorHandler();
 
 private:
@@ -26,8 +32,11 @@ private:
     ViewTaskBar& taskBar_;
     CursorRoutines& cursor_;
     bool taken_ = false;
+    bool givenBack_ = false;
 };
 
 // Turns SIGINT and SIGTERM into a call of `onSignal` on the Qt event loop (never inside the
-// signal handler), so the program can close through its normal shutdown sequence.
+// signal handler), so the program can close through its normal shutdown sequence. Signals
+// that arrive before the loop gets to them make one call. Needs a QCoreApplication; a
+// later call replaces `onSignal`.
 void InstallTerminationSignals(std::function<void()> onSignal);

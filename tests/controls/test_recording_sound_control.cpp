@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(RecordingSoundControl, LogsEveryCommandOfEveryControlInOrder) {
-    std::vector<QString> log;
+    CallLog log;
     const SoundControlFactory make = recordingSoundControls(log);
     const auto sndNew = make("sndNew", ".\\New Question.wav");
     const auto sndPlay = make("sndPlay", ".\\Lets Play.wav");
@@ -12,7 +12,7 @@ TEST(RecordingSoundControl, LogsEveryCommandOfEveryControlInOrder) {
     sndNew->setCommand("prev");
     sndNew->setCommand("play");
     sndPlay->setCommand("close");
-    EXPECT_EQ(log, (std::vector<QString>{"sndNew:open", "sndPlay:open", "sndNew:prev",
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"sndNew:open", "sndPlay:open", "sndNew:prev",
                                          "sndNew:play", "sndPlay:close"}));
     EXPECT_EQ(sndPlay->FileName(), QString(".\\Lets Play.wav"));
 }

@@ -8,53 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
-
-int32_t LoggedDisplay::EnumDisplaySettingsA(const char*, int32_t modeNum, DEVMODEA& mode) {
-    log_.push_back(QStringLiteral("EnumDisplaySettingsA(%1)").arg(modeNum));
-    if (modeNum != ENUM_CURRENT_SETTINGS && modeNum > 0)
-        return 0;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    mode.dmBitsPerPel = bitsPerPixel;
-    mode.dmDisplayFrequency = frequency;
-    return 1;
-}
-
-int32_t LoggedDisplay::ChangeDisplaySettingsA(DEVMODEA& mode, uint32_t flags) {
-    log_.push_back(QStringLiteral("ChangeDisplaySettingsA(%1x%2 %3bpp %4Hz, %5)")
-                .arg(mode.dmPelsWidth)
-                .arg(mode.dmPelsHeight)
-                .arg(mode.dmBitsPerPel)
-                .arg(mode.dmDisplayFrequency)
-                .arg(flags));
-    width = mode.dmPelsWidth;
-    height = mode.dmPelsHeight;
-    bitsPerPixel = mode.dmBitsPerPel;
-    frequency = mode.dmDisplayFrequency;
-    return DISP_CHANGE_SUCCESSFUL;
-}
-
-ScreenTwips LoggedDisplay::Screen() {
-    return {static_cast<float>(width) * 15, static_cast<float>(height) * 15, 15, 15};
-}
-
-HWND LoggedTaskBar::FindWindowA(const char* className, const char* windowName) {
-    log_.push_back(QStringLiteral("FindWindowA(%1, \"%2\")").arg(className, windowName));
-    return 7;
-}
-
-int32_t LoggedTaskBar::SetWindowPos(HWND window, HWND, int32_t, int32_t, int32_t, int32_t,
-                                    uint32_t flags) {
-    log_.push_back(QStringLiteral("SetWindowPos(%1, 0x%2)").arg(window).arg(flags, 0, 16));
-    return 1;
-}
-
-int32_t LoggedCursor::ShowCursor(bool show) {
-    count += show ? 1 : -1;
-    log_.push_back(QStringLiteral("ShowCursor(%1) = %2").arg(show ? "true" : "false").arg(count));
-    return count;
-}
 
 std::vector<QuestionRow> OnePerBandTable() {
     const int difficulties[] = {1, 3, 5};
@@ -70,6 +23,14 @@ std::vector<QuestionRow> OnePerBandTable() {
 }
 
 GameFixture::GameFixture() {
+    // A desktop at 1280x1024 with one panel, which the tests cannot change for real.
+    display.log = &log;
+    display.current = {1280, 1024, 32, 60};
+    display.modes = {{1280, 1024, 32, 60}, {1024, 768, 32, 75}};
+    display.screen = {1280 * 15, 1024 * 15, 15, 15};
+    taskBar.log = &log;
+    taskBar.handles = {7};
+    cursor.log = &log;
     databasePath = dir.filePath(QStringLiteral("db1.mdb"));
     dataAccess = std::make_unique<frmDataAccess>(databasePath);
     questions = std::make_unique<QuestionsAccess>(*dataAccess, random);
@@ -81,6 +42,13 @@ GameFixture::GameFixture() {
 GameFixture::~GameFixture() {
     if (main)
         main->close();
+}
+
+QStringList GameFixture::LogSince(std::size_t mark) const {
+    QStringList lines;
+    for (std::size_t i = mark; i < log.lines.size(); ++i)
+        lines << QString::fromStdString(log.lines[i]);
+    return lines;
 }
 
 void GameFixture::StartGame() {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "CallLog.h"
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
+#include "FakeCursorDisplay.h"
+#include "FakeDisplaySettings.h"
+#include "FakeTaskBarWindows.h"
 #include "GameServices.h"
 #include "Main.h"
 #include "PlayMain.h"
@@ -12,47 +16,10 @@
 #include "frmDataAccess.h"
 
 #include <QStringList>
-#include <vector>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-// The display, task bar and cursor of a desktop the tests cannot change, each call recorded
-// in the shared log beside the sound commands.
-class LoggedDisplay final : public DisplaySettings {
-public:
-    explicit LoggedDisplay(std::vector<QString>& log) : log_(log) {}
-    int32_t EnumDisplaySettingsA(const char* deviceName, int32_t modeNum, DEVMODEA& mode) override;
-    int32_t ChangeDisplaySettingsA(DEVMODEA& mode, uint32_t flags) override;
-    ScreenTwips Screen() override;
-
-    uint32_t width = 1280, height = 1024, bitsPerPixel = 32, frequency = 60;
-
-private:
-    std::vector<QString>& log_;
-};
-
-class LoggedTaskBar final : public TaskBarWindows {
-public:
-    explicit LoggedTaskBar(std::vector<QString>& log) : log_(log) {}
-    HWND FindWindowA(const char* className, const char* windowName) override;
-    int32_t SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
-                         int32_t cy, uint32_t flags) override;
-
-private:
-    std::vector<QString>& log_;
-};
-
-class LoggedCursor final : public CursorDisplay {
-public:
-    explicit LoggedCursor(std::vector<QString>& log) : log_(log) {}
-    int32_t ShowCursor(bool show) override;
-    int32_t count = 0;
-
-private:
-    std::vector<QString>& log_;
-};
 
 // Questions of the fixture table, one per band and level, so every pick is known.
 // Position = 3 * (level - 1) + band - 1; texts name level and band, e.g. "Q L2 B3".
@@ -84,18 +51,18 @@ protected:
     void NewGameChoosing(std::optional<int> index);
 
     // The log entries recorded since `mark`, and a mark for the log's current end.
-    QStringList LogSince(qsizetype mark) const { return QStringList(log.begin() + mark, log.end()); }
-    qsizetype Mark() const { return static_cast<qsizetype>(log.size()); }
+    QStringList LogSince(std::size_t mark) const;
+    std::size_t Mark() const { return log.lines.size(); }
 
     // Which picture of progress column n shows; -1 if not exactly one.
     int ColumnPicture(int n);
 
     QTemporaryDir dir;
     QString databasePath;
-    std::vector<QString> log;
-    LoggedDisplay display{log};
-    LoggedTaskBar taskBar{log};
-    LoggedCursor cursor{log};
+    CallLog log;
+    FakeDisplaySettings display;
+    FakeTaskBarWindows taskBar;
+    FakeCursorDisplay cursor;
     ChangeRes changeRes{display};
     ViewTaskBar viewTaskBar{taskBar};
     CursorRoutines cursorRoutines{cursor};

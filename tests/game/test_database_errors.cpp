@@ -16,12 +16,12 @@ TEST_F(DatabaseErrors, AMissingDatabaseIsReportedAndTheGameClosesThroughItsShutd
             box->accept();
         }
     });
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_F12);
     EXPECT_TRUE(shown.contains("db1.mdb")) << shown.toStdString();
     EXPECT_TRUE(main->FatalErrorReported());
     EXPECT_FALSE(main->isVisible());
-    EXPECT_TRUE(LogSince(mark).contains("SetWindowPos(7, 0x40)"));
+    EXPECT_TRUE(LogSince(mark).contains("SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x40)"));
     EXPECT_GE(cursor.count, 0);
     EXPECT_FALSE(QFile::exists(databasePath));
 }

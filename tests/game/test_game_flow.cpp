@@ -78,7 +78,7 @@ TEST_F(GameFlow, AWholeGameAnsweredRightEndsOnTheTitleScreenWithThreeGreenColumn
     EXPECT_TRUE(main->QuestionBox->isVisible());
 
     for (int q = 1; q <= 3; ++q) {
-        const qsizetype mark = Mark();
+        const std::size_t mark = Mark();
         Press(Qt::Key_F12);
         EXPECT_EQ(LogSince(mark), QStringList({"sndNew:open", "sndNew:prev", "sndNew:play"}));
         EXPECT_EQ(play().GameState, AwaitAnswer);
@@ -99,7 +99,7 @@ TEST_F(GameFlow, AWholeGameAnsweredRightEndsOnTheTitleScreenWithThreeGreenColumn
         EXPECT_EQ(ColumnPicture(q), 2);
     }
 
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_F12);
     EXPECT_EQ(play().GameState, TitleScreen);
     EXPECT_TRUE(main->LogoBig->isVisible());
@@ -118,9 +118,9 @@ TEST_F(GameFlow, AWholeGameAnsweredRightEndsOnTheTitleScreenWithThreeGreenColumn
 }
 
 TEST_F(GameFlow, NewGameShowsTheCursorForTheDialogOnlyAndStartsTheNewGameSound) {
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     StartJuniorHighGame();
-    EXPECT_EQ(LogSince(mark), QStringList({"ShowCursor(true) = 0", "ShowCursor(false) = -1",
+    EXPECT_EQ(LogSince(mark), QStringList({"ShowCursor(true) -> 0", "ShowCursor(false) -> -1",
                                            "sndFingers:close", "sndPlay:open", "sndPlay:play"}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(GameFlow, ReplayWhileLockedShowsTheSameQuestionsAgainWithoutSoundOrMarks)
     StartJuniorHighGame();
     NextAndLock(0);
     const auto marks = ReadUsedMarks(databasePath);
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_Backspace, Qt::ShiftModifier);
     EXPECT_TRUE(LogSince(mark).isEmpty());
     EXPECT_EQ(play().GameState, ReadyForNext);
@@ -224,7 +224,7 @@ TEST_F(GameFlow, F8HidesTheAudiencePollUntilTheNextGame) {
 TEST_F(GameFlow, WithTheSoundOffOnlyThePlayCommandsAreLeftOut) {
     Press(Qt::Key_M);
     EXPECT_EQ(play().SoundOff, 1);
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     StartJuniorHighGame(0.27f);
     NextAndLock(0);
     Press(Qt::Key_F12);
@@ -247,7 +247,7 @@ TEST_F(GameFlow, TheFinalAnswerCueSoundsBeforeTheVerdictOnlyForDrawsFromAQuarter
     for (const float r : {0.25f, 0.2999f, 0.2499f, 0.3f}) {
         StartJuniorHighGame(r);
         NextAndLock(1); // wrong: the right answer of question 1 is in box 0
-        const qsizetype mark = Mark();
+        const std::size_t mark = Mark();
         const int drawsBefore = random.drawsTaken;
         Press(Qt::Key_F12);
         const bool cue = r >= 0.25f && r < 0.3f;

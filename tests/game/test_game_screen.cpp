@@ -37,38 +37,37 @@ using GameScreen = GameFixture;
 TEST_F(GameScreen, StartUpAtAnotherResolutionSwitchesTo1024x768AndGivesTheModeBackAtExit) {
     StartGame();
     EXPECT_EQ(LogSince(0), Joined({OpenAll,
-                           {"ShowCursor(false) = -1", "EnumDisplaySettingsA(-1)",
-                            "EnumDisplaySettingsA(0)", "EnumDisplaySettingsA(1)",
-                            "ChangeDisplaySettingsA(1024x768 16bpp 75Hz, 0)",
-                            "FindWindowA(Shell_traywnd, \"\")", "SetWindowPos(7, 0x80)"}}));
+                           {"ShowCursor(false) -> -1", "EnumDisplaySettingsA(null, -1)", "Screen()",
+                            "EnumDisplaySettingsA(null, 0)", "EnumDisplaySettingsA(null, 1)",
+                            "EnumDisplaySettingsA(null, 2)",
+                            "ChangeDisplaySettingsA(1024x768 16 bpp 75 Hz, 0)",
+                            "FindWindowA(\"Shell_traywnd\", \"\") -> 0x7", "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x80)"}}));
 
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     main->close();
     EXPECT_EQ(LogSince(mark),
               Joined({CloseAll,
-                      {"ShowCursor(true) = 0", "FindWindowA(Shell_traywnd, \"\")",
-                       "SetWindowPos(7, 0x40)", "EnumDisplaySettingsA(0)", "EnumDisplaySettingsA(1)",
-                       "ChangeDisplaySettingsA(1280x1024 32bpp 60Hz, 0)"}}));
+                      {"ShowCursor(true) -> 0", "FindWindowA(\"Shell_traywnd\", \"\") -> 0x7",
+                       "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x40)", "EnumDisplaySettingsA(null, 0)", "EnumDisplaySettingsA(null, 1)",
+                       "EnumDisplaySettingsA(null, 2)", "ChangeDisplaySettingsA(1280x1024 32 bpp 60 Hz, 0)"}}));
     EXPECT_FALSE(dataAccess->IsLoaded());
 }
 
 TEST_F(GameScreen, StartUpAt1024x768MakesNoSwitchButSetsTheRecordedModeAgainAtExit) {
-    display.width = 1024;
-    display.height = 768;
-    display.bitsPerPixel = 24;
-    display.frequency = 60;
+    display.current = {1024, 768, 24, 60};
+    display.screen = {1024 * 15, 768 * 15, 15, 15};
     StartGame();
     EXPECT_FALSE(LogSince(0).join('\n').contains("ChangeDisplaySettingsA"));
 
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     main->close();
-    EXPECT_EQ(LogSince(mark).last(), "ChangeDisplaySettingsA(1024x768 24bpp 60Hz, 0)");
+    EXPECT_EQ(LogSince(mark).last(), "ChangeDisplaySettingsA(1024x768 24 bpp 60 Hz, 0)");
 }
 
 TEST_F(GameScreen, ClosingTwiceRunsTheShutdownOnce) {
     StartGame();
     main->close();
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     main->close();
     EXPECT_TRUE(LogSince(mark).isEmpty());
 }

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(KeyDispatch, F12WhileAnAnswerIsAwaitedDoesNothing) {
     AwaitFirstAnswer();
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_F12);
     EXPECT_EQ(play().GameState, AwaitAnswer);
     EXPECT_TRUE(LogSince(mark).isEmpty());
@@ -168,7 +168,7 @@ TEST_F(KeyDispatch, BackspaceReplaysOnlyWithShiftAlone) {
 }
 
 TEST_F(KeyDispatch, MSwitchesTheSoundWithAnyModifierAndSendsNoCommand) {
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_M);
     EXPECT_EQ(play().SoundOff, 1);
     Press(Qt::Key_M, Qt::ControlModifier);
@@ -182,7 +182,7 @@ TEST_F(KeyDispatch, AltF4ClosesTheGameScreenThroughItsShutdown) {
     AwaitFirstAnswer();
     Press(Qt::Key_F4, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(main->isVisible());
-    const qsizetype mark = Mark();
+    const std::size_t mark = Mark();
     Press(Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(dataAccess->IsLoaded());

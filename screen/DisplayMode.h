@@ -1,0 +1,22 @@
+#pragma once
+
+#include "DisplaySettings.h"
+
+#include <QSize>
+
+// One mode a display offers, as the display-settings backends list it.
+struct DisplayMode {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bitsPerPixel = 0;
+    uint32_t frequency = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// Writes `mode` into the members of the record that describe a mode (dmSize included),
+// leaving the other members as they are.
+void fillDevMode(DEVMODEA& record, const DisplayMode& mode);
+
+// The screen's size in twips for a size in pixels, at the primary screen's logical dots
+// per inch (1440 twips to the inch, so 15 twips per pixel at 96 dots per inch).
+ScreenTwips screenTwips(QSize pixels);
