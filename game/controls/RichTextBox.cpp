@@ -287,7 +287,10 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
     font.setFamilies({values.fontName});
     font.setPointSizeF(drawnPoints);
     const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / kPointsPerInch;
-    drawn.setBaselineOffset(100.0 * offsetPixels / QFontMetricsF(font).height());
+    // A font too small to draw has no height; its offset is then 0, never 0/0 (a NaN in a
+    // format makes every format unequal to every other and the document's format list grow).
+    const double height = QFontMetricsF(font).height();
+    drawn.setBaselineOffset(height > 0 ? 100.0 * offsetPixels / height : 0.0);
     return drawn;
 }
 
@@ -302,19 +305,15 @@ template <typename Change> void RichTextBox::changeEachRun(Change change) {
         int32_t from, to;
         QTextCharFormat format;
     };
+    // Walk the selected characters themselves: a walk over the paragraph's fragments would
+    // start at the paragraph's beginning for every one-character selection.
     std::vector<Run> runs;
-    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int32_t from = std::max(start, fragment.position());
-            const int32_t to = std::min(end, fragment.position() + fragment.length());
-            if (from < to)
-                runs.push_back({from, to, fragment.charFormat()});
-        }
-        const int32_t paragraphEnd = block.position() + block.length() - 1;
-        if (paragraphEnd >= start && paragraphEnd < end)
-            runs.push_back({paragraphEnd, paragraphEnd + 1, formatAt(paragraphEnd)});
+    for (int32_t position = start; position < end; ++position) {
+        QTextCharFormat format = formatAt(position);
+        if (!runs.empty() && runs.back().to == position && runs.back().format == format)
+            ++runs.back().to;
+        else
+            runs.push_back({position, position + 1, std::move(format)});
     }
     QTextCursor range(document());
     for (const Run& run : runs) {

@@ -126,3 +126,17 @@ TEST(RichTextBoxFormat, NewTextStartsFromTheDefaultFormat) {
 }
 
 } // namespace
+
+// Characters formatted alike share one format, also at sizes too small to draw: a format that
+// never equals another would make every later format change search the whole list.
+TEST(RichTextBoxFormat, CharactersShrunkToNothingShareTheirFormat) {
+    RichTextBox box;
+    box.setText(QString(200, u'W'));
+    giveBaseFormat(box, 48);
+    for (int k = 0; k < 200; ++k)
+        formatCharacter(box, k, [](RichTextBox& b) {
+            b.setSelFontSize(0);
+            b.setSelCharOffset(0);
+        });
+    EXPECT_LT(box.document()->allFormats().size(), 20);
+}

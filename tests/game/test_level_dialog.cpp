@@ -29,7 +29,7 @@ TEST(LevelDialog, OpensCentredWithTheFocusOnElementaryAndClosedOtherwiseKeepsThe
     QWidget* focused = nullptr;
     QPoint centre;
     QTimer::singleShot(0, [&] {
-        focused = QApplication::focusWidget();
+        focused = dialog.focusWidget();
         centre = dialog.geometry().center();
         dialog.close();
     });
