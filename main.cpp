@@ -1,13 +1,14 @@
 // Composition root: the real platform services, the question bank and the game screen.
+#include "Main.h"
+
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
-#include "Main.h"
 #include "PlatformScreen.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
 #include "ScreenGuard.h"
-#include "WaveSoundControl.h"
 #include "ViewTaskBar.h"
+#include "WaveSoundControl.h"
 #include "frmDataAccess.h"
 
 #include <QApplication>
@@ -25,9 +26,8 @@ int main(int argc, char** argv) {
     ClockRandomSource random;
     frmDataAccess dataAccess;
     QuestionsAccess questions(dataAccess, random);
-    GameServices services{changeRes, taskBar,          cursor,      dataAccess,
-                          questions, random,           waveSoundControls(),
-                          &screenGuard};
+    GameServices services{changeRes,           taskBar,     cursor, dataAccess, questions, random,
+                          waveSoundControls(), &screenGuard};
 
     Main game(services);
     InstallTerminationSignals([&game] { game.close(); });

@@ -18,7 +18,8 @@ void Main::KeyDown(int16_t& KeyCode, int16_t Shift) {
     if (play.GameState & AwaitAnswer) {
         if (KeyCode >= KeyA && KeyCode <= KeyA + 3)
             play.SelectAnswer(static_cast<int16_t>(KeyCode - KeyA + 1));
-        else if (KeyCode >= Key1 && KeyCode <= Key1 + 3 && KeyCode - Key1 + 1 == play.SelectedAnswer)
+        else if (KeyCode >= Key1 && KeyCode <= Key1 + 3 &&
+                 KeyCode - Key1 + 1 == play.SelectedAnswer)
             play.SelectAnswer(static_cast<int16_t>(play.SelectedAnswer + 4));
     }
 

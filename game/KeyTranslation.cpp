@@ -27,7 +27,8 @@ int16_t LetterOrDigitOnX11(const QKeyEvent& event) {
         return 0;
     const auto keycode = static_cast<::KeyCode>(event.nativeScanCode());
     for (int level = 0; level < 2; ++level) {
-        if (const int16_t code = CodeOfKeysym(XkbKeycodeToKeysym(x11->display(), keycode, 0, level)))
+        if (const int16_t code =
+                CodeOfKeysym(XkbKeycodeToKeysym(x11->display(), keycode, 0, level)))
             return code;
     }
     return 0;
@@ -73,7 +74,8 @@ KeyStroke TranslateKey(const QKeyEvent& event) {
     const int key = event.key();
     if (event.modifiers() & Qt::KeypadModifier) {
         const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-        press.KeyCode = digit ? static_cast<int16_t>(KeyNumpad0 + (key - Qt::Key_0)) : CodeOfQtKey(key);
+        press.KeyCode =
+            digit ? static_cast<int16_t>(KeyNumpad0 + (key - Qt::Key_0)) : CodeOfQtKey(key);
         return press;
     }
     press.KeyCode = LetterOrDigitOnX11(event);

@@ -4,6 +4,7 @@
 #include "ChangeRes.h"
 #include "Colours.h"
 #include "CursorRoutines.h"
+#include "FontSubstitutes.h"
 #include "GameState.h"
 #include "KeyTranslation.h"
 #include "PlayMain.h"
@@ -29,6 +30,7 @@ const QString LogoPicture = QStringLiteral(":/images/logo.svg");
 Main::Main(GameServices& services)
     : ui_(std::make_unique<Ui::Main>()), services_(services),
       play_(std::make_unique<PlayMain>(*this, services)) {
+    InstallFontSubstitutes();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(0, 0, 1024, 768);
@@ -64,7 +66,8 @@ Main::Main(GameServices& services)
         label->setTextFormat(Qt::PlainText);
     txtLevel->fitToCaption();
 
-    sndFingers = services_.sounds(QStringLiteral("sndFingers"), QStringLiteral("./Fastest Fingers.wav"));
+    sndFingers =
+        services_.sounds(QStringLiteral("sndFingers"), QStringLiteral("./Fastest Fingers.wav"));
     sndFinal = services_.sounds(QStringLiteral("sndFinal"), QStringLiteral("./Final Answer.wav"));
     sndPlay = services_.sounds(QStringLiteral("sndPlay"), QStringLiteral("./Lets Play.wav"));
     sndNew = services_.sounds(QStringLiteral("sndNew"), QStringLiteral("./New Question.wav"));
@@ -126,7 +129,8 @@ void Main::ReportFatalError(const std::exception& error) {
     const QString message = QString::fromUtf8(error.what());
     std::fprintf(stderr, "quorvex: %s\n", error.what());
     play_->RestoreCursor();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvex"), message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvex"), message, QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     close();

@@ -24,7 +24,8 @@ frmLevel::frmLevel(int16_t& currentLevel, QWidget* owner)
     setAutoFillBackground(true);
     butLevel = {ui_->butLevel_0, ui_->butLevel_1, ui_->butLevel_2};
     for (int16_t index = 0; index < 3; ++index)
-        connect(butLevel[index], &QPushButton::clicked, this, [this, index] { butLevel_Click(index); });
+        connect(butLevel[index], &QPushButton::clicked, this,
+                [this, index] { butLevel_Click(index); });
     butLevel[0]->setFocus();
     Load();
 }
@@ -33,7 +34,8 @@ frmLevel::~frmLevel() = default;
 
 void frmLevel::Load() {
     // Centred in twips, as single-precision halves; the window system places it on whole pixels.
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const float twipsPerPixelX = TwipsPerInch / static_cast<float>(screen->logicalDotsPerInchX());
     const float twipsPerPixelY = TwipsPerInch / static_cast<float>(screen->logicalDotsPerInchY());
     const QRect area = screen->geometry();

@@ -13,6 +13,6 @@ TEST(RecordingSoundControl, LogsEveryCommandOfEveryControlInOrder) {
     sndNew->setCommand("play");
     sndPlay->setCommand("close");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"sndNew:open", "sndPlay:open", "sndNew:prev",
-                                         "sndNew:play", "sndPlay:close"}));
+                                                   "sndNew:play", "sndPlay:close"}));
     EXPECT_EQ(sndPlay->FileName(), QString(".\\Lets Play.wav"));
 }

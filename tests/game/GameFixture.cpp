@@ -34,9 +34,9 @@ GameFixture::GameFixture() {
     databasePath = dir.filePath(QStringLiteral("db1.mdb"));
     dataAccess = std::make_unique<frmDataAccess>(databasePath);
     questions = std::make_unique<QuestionsAccess>(*dataAccess, random);
-    services = std::make_unique<GameServices>(GameServices{
-        changeRes, viewTaskBar, cursorRoutines, *dataAccess, *questions, random,
-        recordingSoundControls(log)});
+    services = std::make_unique<GameServices>(GameServices{changeRes, viewTaskBar, cursorRoutines,
+                                                           *dataAccess, *questions, random,
+                                                           recordingSoundControls(log)});
 }
 
 GameFixture::~GameFixture() {

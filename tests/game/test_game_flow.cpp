@@ -235,10 +235,10 @@ TEST_F(GameFlow, WithTheSoundOffOnlyThePlayCommandsAreLeftOut) {
     for (const QString& entry : LogSince(mark))
         if (entry.startsWith("snd"))
             sounds << entry;
-    EXPECT_EQ(sounds, QStringList({"sndFingers:close", "sndPlay:open", "sndNew:open", "sndNew:prev",
-                                   "sndFinal:open", "sndNew:open", "sndNew:prev", "sndFinal:open",
-                                   "sndFingers:open", "sndFinal:close", "sndNew:close",
-                                   "sndPlay:close"}));
+    EXPECT_EQ(sounds,
+              QStringList({"sndFingers:close", "sndPlay:open", "sndNew:open", "sndNew:prev",
+                           "sndFinal:open", "sndNew:open", "sndNew:prev", "sndFinal:open",
+                           "sndFingers:open", "sndFinal:close", "sndNew:close", "sndPlay:close"}));
     Press(Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(play().SoundOff, 0);
 }
@@ -251,7 +251,8 @@ TEST_F(GameFlow, TheFinalAnswerCueSoundsBeforeTheVerdictOnlyForDrawsFromAQuarter
         const int drawsBefore = random.drawsTaken;
         Press(Qt::Key_F12);
         const bool cue = r >= 0.25f && r < 0.3f;
-        EXPECT_EQ(LogSince(mark), cue ? QStringList({"sndFinal:open", "sndFinal:play"}) : QStringList())
+        EXPECT_EQ(LogSince(mark),
+                  cue ? QStringList({"sndFinal:open", "sndFinal:play"}) : QStringList())
             << r;
         EXPECT_EQ(random.drawsTaken, drawsBefore + 1);
         EXPECT_EQ(play().GameState, GameOver);

@@ -36,20 +36,23 @@ using GameScreen = GameFixture;
 
 TEST_F(GameScreen, StartUpAtAnotherResolutionSwitchesTo1024x768AndGivesTheModeBackAtExit) {
     StartGame();
-    EXPECT_EQ(LogSince(0), Joined({OpenAll,
-                           {"ShowCursor(false) -> -1", "EnumDisplaySettingsA(null, -1)", "Screen()",
-                            "EnumDisplaySettingsA(null, 0)", "EnumDisplaySettingsA(null, 1)",
-                            "EnumDisplaySettingsA(null, 2)",
-                            "ChangeDisplaySettingsA(1024x768 16 bpp 75 Hz, 0)",
-                            "FindWindowA(\"Shell_traywnd\", \"\") -> 0x7", "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x80)"}}));
+    EXPECT_EQ(LogSince(0),
+              Joined({OpenAll,
+                      {"ShowCursor(false) -> -1", "EnumDisplaySettingsA(null, -1)", "Screen()",
+                       "EnumDisplaySettingsA(null, 0)", "EnumDisplaySettingsA(null, 1)",
+                       "EnumDisplaySettingsA(null, 2)",
+                       "ChangeDisplaySettingsA(1024x768 16 bpp 75 Hz, 0)",
+                       "FindWindowA(\"Shell_traywnd\", \"\") -> 0x7",
+                       "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x80)"}}));
 
     const std::size_t mark = Mark();
     main->close();
     EXPECT_EQ(LogSince(mark),
               Joined({CloseAll,
                       {"ShowCursor(true) -> 0", "FindWindowA(\"Shell_traywnd\", \"\") -> 0x7",
-                       "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x40)", "EnumDisplaySettingsA(null, 0)", "EnumDisplaySettingsA(null, 1)",
-                       "EnumDisplaySettingsA(null, 2)", "ChangeDisplaySettingsA(1280x1024 32 bpp 60 Hz, 0)"}}));
+                       "SetWindowPos(0x7, 0x0, 0, 0, 0, 0, 0x40)", "EnumDisplaySettingsA(null, 0)",
+                       "EnumDisplaySettingsA(null, 1)", "EnumDisplaySettingsA(null, 2)",
+                       "ChangeDisplaySettingsA(1280x1024 32 bpp 60 Hz, 0)"}}));
     EXPECT_FALSE(dataAccess->IsLoaded());
 }
 
@@ -106,6 +109,8 @@ TEST_F(GameScreen, TitleScreenPictureShowsNavyGroundBlueDigitsAndTheAudiencePoll
     EXPECT_TRUE(AnyPixel(shot, QRect(872, 200, 100, 155), blue));
     EXPECT_TRUE(AnyPixel(shot, QRect(880, 352, 100, 155), blue));
     EXPECT_TRUE(AnyPixel(shot, QRect(880, 512, 100, 140), blue));
-    const auto lightCyan = [](QColor c) { return c.red() > 100 && c.green() > 220 && c.blue() > 220; };
+    const auto lightCyan = [](QColor c) {
+        return c.red() > 100 && c.green() > 220 && c.blue() > 220;
+    };
     EXPECT_TRUE(AnyPixel(shot, QRect(856, 668, 159, 40), lightCyan));
 }

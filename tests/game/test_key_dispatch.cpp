@@ -147,9 +147,9 @@ TEST_F(KeyDispatch, ShiftRAloneClearsTheUsedMarksOpeningTheTableIfNeeded) {
     QFile::remove(databasePath);
     WriteQuestionTable(databasePath, rows);
     StartGame();
-    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                 Qt::KeyboardModifiers(Qt::AltModifier),
-                                 Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)})
+    for (const auto modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)})
         Press(Qt::Key_R, modifiers);
     EXPECT_FALSE(dataAccess->IsLoaded());
     EXPECT_EQ(ReadUsedMarks(databasePath), std::vector<int>(9, 1));

@@ -17,8 +17,8 @@ std::vector<Character> Characters(RichTextBox& box) {
     for (int k = 0; k < text.size(); ++k) {
         box.setSelStart(k);
         box.setSelLength(1);
-        characters.push_back({text.at(k), box.SelFontSize(), box.SelCharOffset(),
-                              box.SelFontName().toLower()});
+        characters.push_back(
+            {text.at(k), box.SelFontSize(), box.SelCharOffset(), box.SelFontName().toLower()});
     }
     box.setSelLength(0);
     return characters;
@@ -95,7 +95,8 @@ TEST_F(TextFitting, EveryShrinkStepTakesThreeQuartersOfTheFlooredSize) {
     play().ShowQuestion(0);
     const double expected[] = {36, 27, 20.25, 15, 11.25, 8.25, 6, 4.5, 3, 2.25, 1.5, 0.75, 0};
     const double raised[] = {18, 13.5, 9.75, 6.75, 4.5, 3, 2.25, 1.5, 0.75, 0, 0, 0, 0};
-    const double offsets[] = {225, 168.75, 126, 94.5, 70.5, 52.5, 39, 29.25, 21.75, 15.75, 11.25, 8.25, 6};
+    const double offsets[] = {225,   168.75, 126,   94.5,  70.5, 52.5, 39,
+                              29.25, 21.75,  15.75, 11.25, 8.25, 6};
     for (int step = 0; step < 13; ++step) {
         play().ShrinkQuestion();
         const auto chars = Characters(*main->QuestionBox);

@@ -40,7 +40,7 @@ void WriteQuestionTable(const QString& path, const std::vector<QuestionRow>& row
                              nullptr),
           db);
     for (const QuestionRow& row : rows) {
-        const QVariant values[] = {row.Question, row.Correct,  row.Alt1,     row.Alt2,
+        const QVariant values[] = {row.Question, row.Correct,    row.Alt1,     row.Alt2,
                                    row.Alt3,     row.Difficulty, row.AgeGroup, row.Used};
         for (int i = 0; i < 8; ++i)
             Bind(insert, i + 1, values[i]);
@@ -60,8 +60,8 @@ std::vector<int> ReadUsedMarks(const QString& path) {
           db);
     std::vector<int> marks;
     while (sqlite3_step(select) == SQLITE_ROW)
-        marks.push_back(sqlite3_column_type(select, 0) == SQLITE_NULL ? -1
-                                                                      : sqlite3_column_int(select, 0));
+        marks.push_back(
+            sqlite3_column_type(select, 0) == SQLITE_NULL ? -1 : sqlite3_column_int(select, 0));
     sqlite3_finalize(select);
     sqlite3_close(db);
     return marks;
