@@ -289,9 +289,18 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
     const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / kPointsPerInch;
     // A font too small to draw has no height; its offset is then 0, never 0/0 (a NaN in a
     // format makes every format unequal to every other and the document's format list grow).
-    const double height = QFontMetricsF(font).height();
+    const double height = lineHeight(font);
     drawn.setBaselineOffset(height > 0 ? 100.0 * offsetPixels / height : 0.0);
     return drawn;
+}
+
+// Font metrics are costly to make and a text uses few fonts, so their heights are kept.
+double RichTextBox::lineHeight(const QFont& font) const {
+    const QString key = font.key();
+    auto known = lineHeights_.constFind(key);
+    if (known == lineHeights_.constEnd())
+        known = lineHeights_.insert(key, QFontMetricsF(font).height());
+    return *known;
 }
 
 // Applies `change` to the values of each stretch of equally formatted selected characters.
@@ -317,8 +326,12 @@ template <typename Change> void RichTextBox::changeEachRun(Change change) {
     }
     QTextCursor range(document());
     for (const Run& run : runs) {
-        CharValues values = valuesOf(run.format);
+        const CharValues before = valuesOf(run.format);
+        CharValues values = before;
         change(values);
+        // Characters already drawn from these very values need no change.
+        if (values == before && run.format.hasProperty(kExactSizeProperty))
+            continue;
         range.setPosition(run.from);
         range.setPosition(run.to, QTextCursor::KeepAnchor);
         range.mergeCharFormat(drawnFormat(run.format, values));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
@@ -86,6 +87,7 @@ private:
         QString fontName;
         double points;
         double twips;
+        bool operator==(const CharValues&) const = default;
     };
 
     int32_t length() const;
@@ -98,7 +100,10 @@ private:
     QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
     template <typename Change> void changeEachRun(Change change);
 
+    double lineHeight(const QFont& font) const;
+
     QTextCursor cursor_; // the selection, apart from the editor's own cursor
+    mutable QHash<QString, double> lineHeights_; // by QFont::key(), for the offset percentages
     bool editBlockOpen_ = false;
     uint32_t backColor_ = 0;
 };

@@ -1,0 +1,130 @@
+// How long the audience waits at each question: the display work of one question (the question
+// and its four answers formatted and fitted) beside the bare baseline of the same five texts put
+// into plain QTextEdits of the same sizes and laid out once. Prints the figures; fails nothing.
+#include "CallLog.h"
+#include "ChangeRes.h"
+#include "CursorRoutines.h"
+#include "FakeCursorDisplay.h"
+#include "FakeDisplaySettings.h"
+#include "FakeTaskBarWindows.h"
+#include "Main.h"
+#include "PlayMain.h"
+#include "QuestionsAccess.h"
+#include "RandomSource.h"
+#include "RecordingSoundControl.h"
+#include "ViewTaskBar.h"
+#include "frmDataAccess.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Texts {
+    QString question;
+    QString answers[4];
+};
+
+QString Repeat(const QString& words, int length) {
+    QString text;
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    return text;
+}
+
+Texts TypicalQuestion() {
+    return {Repeat("Which of these rivers flows through the most countries on its way to the sea? ",
+                   300),
+            {"The Danube", "The Rhine", "The Volga", Repeat("The Amazon and all of its ", 60)}};
+}
+
+Texts LongQuestion() {
+    return {Repeat("A long question that the presenter reads out slowly to the audience. ", 2000),
+            {"The first answer", "The second answer", "The third answer", "The fourth answer"}};
+}
+
+// A game screen over fakes of the desktop, with the texts at record position 0.
+class Screen {
+public:
+    explicit Screen(const Texts& texts) {
+        display.current = {1024, 768, 32, 75};
+        display.screen = {1024 * 15, 768 * 15, 15, 15};
+        questions.QuestionText[0] = texts.question;
+        questions.CorrectText[0] = texts.answers[0];
+        for (int n = 0; n < 3; ++n)
+            questions.WrongText[0][n] = texts.answers[n + 1];
+        main.show();
+        QApplication::processEvents();
+        main.Play().QuestionNo = 1;
+    }
+
+    void ShowOneQuestion() {
+        main.Play().ShowQuestion(0);
+        main.Play().ShowAnswers(0);
+    }
+
+private:
+    CallLog log;
+    FakeDisplaySettings display;
+    FakeTaskBarWindows taskBar;
+    FakeCursorDisplay cursor;
+    ChangeRes changeRes{display};
+    ViewTaskBar viewTaskBar{taskBar};
+    CursorRoutines cursorRoutines{cursor};
+    ClockRandomSource random;
+    frmDataAccess dataAccess{QStringLiteral("/nonexistent/db1.mdb")};
+    QuestionsAccess questions{dataAccess, random};
+    GameServices services{changeRes,
+                          viewTaskBar,
+                          cursorRoutines,
+                          dataAccess,
+                          questions,
+                          random,
+                          recordingSoundControls(log)};
+    Main main{services};
+};
+
+void ShowQuestion(benchmark::State& state, const Texts& texts) {
+    Screen screen(texts);
+    for (auto _ : state)
+        screen.ShowOneQuestion();
+}
+
+void Baseline(benchmark::State& state, const Texts& texts) {
+    const QSize sizes[] = {{802, 425}, {345, 153}, {361, 153}, {345, 153}, {361, 153}};
+    std::vector<std::unique_ptr<QTextEdit>> edits;
+    for (const QSize& size : sizes) {
+        edits.push_back(std::make_unique<QTextEdit>());
+        edits.back()->resize(size);
+        edits.back()->show();
+    }
+    QApplication::processEvents();
+    for (auto _ : state) {
+        edits[0]->setPlainText(texts.question);
+        for (int i = 0; i < 4; ++i)
+            edits[i + 1]->setPlainText(texts.answers[i]);
+        for (auto& edit : edits)
+            benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+    }
+}
+
+BENCHMARK_CAPTURE(ShowQuestion, typical, TypicalQuestion())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Baseline, typical, TypicalQuestion())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowQuestion, long_2000, LongQuestion())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Baseline, long_2000, LongQuestion())->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::puts("Goal: the typical question within 3x its baseline and 3.3 ms (a quarter of a 75 Hz "
+              "frame).");
+    return 0;
+}
