@@ -32,7 +32,8 @@ SqliteDatabase& checkedQuestionTable(SqliteDatabase& database) {
         if (!present.contains(QLatin1String(name), Qt::CaseInsensitive))
             missing << QStringLiteral("\"%1\"").arg(QLatin1String(name));
     if (!missing.isEmpty())
-        throw database.error("table \"Sheet1\" has no field " +
+        throw database.error(std::string("table \"Sheet1\" lacks the field") +
+                             (missing.size() > 1 ? "s " : " ") +
                              missing.join(QStringLiteral(", ")).toStdString() +
                              "; it needs the fields Question, Correct, Alt1, Alt2, Alt3, "
                              "Difficulty, AgeGroup and Used");
