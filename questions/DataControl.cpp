@@ -54,12 +54,7 @@ TableRecordset::TableRecordset(SqliteDatabase& database)
       texts_(database, "SELECT " QUORVEX_TEXT_COLUMNS " FROM Sheet1 WHERE rowid = ?1") {}
 
 void TableRecordset::MoveLast() {
-    move([this] {
-        beginWalk();
-        walk_.reset();
-        last_.reset();
-        current_ = last_.step("moving to the last record") ? last_.handle() : nullptr;
-    });
+    move([this] { landOnFirstRowOf(last_, "moving to the last record"); });
 }
 
 int32_t TableRecordset::RecordCount() {
@@ -73,12 +68,7 @@ int32_t TableRecordset::RecordCount() {
 }
 
 void TableRecordset::MoveFirst() {
-    move([this] {
-        beginWalk();
-        last_.reset();
-        walk_.reset();
-        current_ = walk_.step("reading the first record") ? walk_.handle() : nullptr;
-    });
+    move([this] { landOnFirstRowOf(walk_, "reading the first record"); });
 }
 
 void TableRecordset::MoveNext() {
@@ -153,6 +143,13 @@ void TableRecordset::leaveCurrentRecord() {
     writeUsed_.bind(1, *edited);
     writeUsed_.bind(2, rowid);
     writeUsed_.write("writing a used mark");
+}
+
+void TableRecordset::landOnFirstRowOf(SqliteStatement& statement, const char* doing) {
+    beginWalk();
+    walk_.reset();
+    last_.reset();
+    current_ = statement.step(doing) ? statement.handle() : nullptr;
 }
 
 void TableRecordset::beginWalk() {

@@ -44,6 +44,8 @@ private:
     std::pair<sqlite3_stmt*, int> columnOf(BoundField field);
     int16_t storedUsedValue();
     void leaveCurrentRecord();
+    // Starts or continues the walk on the first row of statement (the walk or the last record).
+    void landOnFirstRowOf(SqliteStatement& statement, const char* doing);
     void beginWalk();
     void endWalkIfPastEnd();
     void abandonWalk();

@@ -12,6 +12,16 @@ std::vector<QString> shownFields(frmDataAccess& form) {
             form.AgeLevel.Caption()};
 }
 
+// Starts a walk and marks its first two records, moving on from each.
+void markTheFirstTwoRecords(frmDataAccess& form) {
+    TableRecordset& recordset = form.datQuestions().Recordset();
+    recordset.MoveFirst();
+    form.Used.setValue(1);
+    recordset.MoveNext();
+    form.Used.setValue(1);
+    recordset.MoveNext();
+}
+
 } // namespace
 
 TEST(DataControl, WalksTheRecordsInRowidOrderWhateverTheInsertionOrder) {
@@ -101,11 +111,7 @@ TEST(DataControl, TheMarksOfAWalkReachTheFileOnlyWhenTheWalkPassesTheLastRecord)
     db.create({Row(1, 1), Row(1, 2), Row(1, 3)});
     frmDataAccess form(db.path());
     TableRecordset& recordset = form.datQuestions().Recordset();
-    recordset.MoveFirst();
-    form.Used.setValue(1);
-    recordset.MoveNext();
-    form.Used.setValue(1);
-    recordset.MoveNext();
+    markTheFirstTwoRecords(form);
     // Another program reading now sees none of this walk's marks.
     EXPECT_EQ(db.usedMarks(), (std::vector<SqlValue>{0LL, 0LL, 0LL}));
     recordset.MoveNext();
@@ -118,12 +124,7 @@ TEST(DataControl, AWalkThatEndsHalfWayLeavesTheFileAsItWas) {
     const QByteArray before = db.fileBytes();
     {
         frmDataAccess form(db.path());
-        TableRecordset& recordset = form.datQuestions().Recordset();
-        recordset.MoveFirst();
-        form.Used.setValue(1);
-        recordset.MoveNext();
-        form.Used.setValue(1);
-        recordset.MoveNext();
+        markTheFirstTwoRecords(form);
         form.Unload(); // the program ends before the walk is through
     }
     EXPECT_EQ(db.fileBytes(), before);

@@ -204,28 +204,41 @@ TEST_F(LockedTable, AnotherProgramsWriteLockStopsTheOpeningWithAClearError) {
     EXPECT_TRUE(bank.form.IsLoaded());
 }
 
-TEST_F(LockedTable, AnotherProgramsWriteStopsAWalkAtItsStartAndChangesNothing) {
+namespace {
+
+struct OtherProgramsLock {
+    const char* name;
+    const char* takenBy; // the other program's statements, holding a transaction open
+};
+
+void PrintTo(const OtherProgramsLock& lock, std::ostream* out) {
+    *out << lock.name;
+}
+
+class LockOfAnotherProgram : public LockedTable,
+                             public testing::WithParamInterface<OtherProgramsLock> {};
+
+} // namespace
+
+// A writing program stops the walk at its start; a reading one stops the saving of the marks.
+TEST_P(LockOfAnotherProgram, StopsAClearingWithAClearErrorAndChangesNothingUntilItEnds) {
     bank.form.Load();
     SqliteTestConnection other(bank.db.path());
-    other.exec("BEGIN IMMEDIATE");
+    other.exec(GetParam().takenBy);
     EXPECT_THAT(errorOf([&] { bank.questions.ClearUsedFlags(); }),
                 HasSubstr("locked by another program"));
     other.exec("ROLLBACK");
-    EXPECT_EQ(bank.db.fileBytes(), before);
-}
-
-TEST_F(LockedTable, AnotherProgramStillReadingStopsTheSavingOfTheMarksAndChangesNothing) {
-    bank.form.Load();
-    SqliteTestConnection other(bank.db.path());
-    other.exec("BEGIN; SELECT count(*) FROM Sheet1");
-    EXPECT_THAT(errorOf([&] { bank.questions.ClearUsedFlags(); }),
-                HasSubstr("locked by another program"));
-    other.exec("COMMIT");
     EXPECT_EQ(bank.db.fileBytes(), before);
     // Once the other program is done, the same window clears the marks.
     bank.questions.ClearUsedFlags();
     EXPECT_EQ(bank.db.usedMarks(), (std::vector<SqlValue>{0LL, 0LL, 0LL}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Transactions, LockOfAnotherProgram,
+                         testing::Values(OtherProgramsLock{"Writing", "BEGIN IMMEDIATE"},
+                                         OtherProgramsLock{"Reading",
+                                                           "BEGIN; SELECT count(*) FROM Sheet1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DatabaseLocks, ALockThatClearsWithinTheWaitIsWaitedFor) {
     QuestionDatabaseFixture db;
