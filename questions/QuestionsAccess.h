@@ -5,6 +5,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <iostream>
+#include <set>
+#include <string>
 
 class frmDataAccess;
 
@@ -14,7 +17,9 @@ class QuestionsAccess {
 public:
     static constexpr int Positions = 501; // record positions 0 to 500
 
-    QuestionsAccess(frmDataAccess& dataAccess, RandomSource& random);
+    // warnings: where malformed records of the table are reported, one line each per run.
+    QuestionsAccess(frmDataAccess& dataAccess, RandomSource& random,
+                    std::ostream& warnings = std::cerr);
 
     // Clears the Used mark of every question of every level.
     void ClearUsedFlags();
@@ -31,6 +36,14 @@ public:
     int32_t RecordIndex = 0;
 
 private:
+    bool CurrentRecordIsEligible();
+    void StoreQuestionAndDifficulty();
+    void StoreAnswers();
+    void Warn(const std::string& fault);
+    std::string CurrentRecordName() const;
+
     frmDataAccess& dataAccess_;
     RandomSource& random_;
+    std::ostream& warnings_;
+    std::set<std::string> warned_;
 };

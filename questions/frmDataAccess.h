@@ -1,37 +1,27 @@
 #pragma once
 
+#include "BoundControls.h"
 #include "DataControl.h"
 
 #include <QString>
 #include <array>
-#include <cstdint>
+#include <chrono>
 #include <memory>
 
-// A bound text control: holds one text field of the current record.
-struct BoundText {
-    QString Text;
-};
-
-// A bound label: its caption is the field's value as text.
-struct BoundLabel {
-    QString Caption;
-};
-
-// The bound check box of the Used mark: 0 clear, 1 ticked, 2 greyed. Setting it changes only
-// the control; the data control writes it back when the record position next moves.
-struct BoundCheckBox {
-    int16_t Value = 0;
-};
-
 // The hidden window that holds the data control over the question table and the controls
-// bound to its fields. Never shown; it need not be drawn.
+// bound to its fields. Never shown; nothing is drawn.
 class frmDataAccess {
 public:
-    explicit frmDataAccess(QString databaseName = QStringLiteral("db1.mdb"));
+    // busyTimeout: how long a walk waits for another program's lock on the file to clear.
+    explicit frmDataAccess(QString databaseName = QStringLiteral("db1.mdb"),
+                           std::chrono::milliseconds busyTimeout = std::chrono::seconds(3));
     ~frmDataAccess();
+    frmDataAccess(const frmDataAccess&) = delete;
+    frmDataAccess& operator=(const frmDataAccess&) = delete;
 
-    // Opens the database and its recordset over "Sheet1", first record current; a second
-    // Load does nothing. Throws QuestionDatabaseError.
+    // Opens the database and the recordset over "Sheet1"; a second Load does nothing. No
+    // record is current and no lock is held until a walk moves to its first or last record.
+    // Throws QuestionDatabaseError.
     void Load();
     // Closes the recordset and the database; nothing to do when never loaded.
     void Unload();
@@ -39,18 +29,21 @@ public:
     // Repaint request of the hidden window: moves nothing, changes nothing.
     void Refresh();
 
-    // Refer to the data control; loads the window first when it is not loaded.
+    // Refers to the data control; loads the window first when it is not loaded.
     DataControl& datQuestions();
 
-    // The bound controls, holding the fields of the current record.
-    BoundText Question;
-    BoundText Correct;
-    std::array<BoundText, 3> Incorrect;
-    BoundLabel DiffLevel;
-    BoundLabel AgeLevel;
-    BoundCheckBox Used;
+    // The bound controls, showing the fields of the current record.
+    BoundText Question{*this, BoundField::Question};
+    BoundText Correct{*this, BoundField::Correct};
+    std::array<BoundText, 3> Incorrect{BoundText{*this, BoundField::Alt1},
+                                       BoundText{*this, BoundField::Alt2},
+                                       BoundText{*this, BoundField::Alt3}};
+    BoundLabel DiffLevel{*this, BoundField::Difficulty};
+    BoundLabel AgeLevel{*this, BoundField::AgeGroup};
+    BoundCheckBox Used{*this};
 
 private:
     QString databaseName_;
+    std::chrono::milliseconds busyTimeout_;
     std::unique_ptr<DataControl> data_;
 };
