@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class frmDataAccess;
 
@@ -17,6 +18,7 @@ public:
 protected:
     TableRecordset& recordset() const;
     QString fieldText() const { return recordset().FieldText(field_); }
+    std::optional<sqlite3_int64> fieldInteger() const { return recordset().FieldInteger(field_); }
 
 private:
     frmDataAccess& form_;
@@ -35,6 +37,10 @@ class BoundLabel : public BoundControl {
 public:
     using BoundControl::BoundControl;
     QString Caption() const { return fieldText(); }
+    // The caption read as a number, as CaptionNumber reads it; empty when it is none. A whole
+    // number stored as such is taken without making its text, which a walk would pay for on
+    // every record.
+    std::optional<double> Number() const;
 };
 
 // The bound check box of the Used mark: 0 clear, 1 ticked, 2 greyed. Setting it changes only

@@ -11,11 +11,8 @@ std::optional<double> CaptionNumber(const QString& caption) {
     return value;
 }
 
-std::optional<int16_t> CaptionInt16(const QString& caption) {
-    const auto value = CaptionNumber(caption);
-    if (!value)
-        return std::nullopt;
-    const double rounded = std::nearbyint(*value);
+std::optional<int16_t> WholeInt16(double number) {
+    const double rounded = std::nearbyint(number);
     if (rounded < std::numeric_limits<int16_t>::min() ||
         rounded > std::numeric_limits<int16_t>::max())
         return std::nullopt;

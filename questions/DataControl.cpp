@@ -11,7 +11,10 @@ namespace {
 const std::array<const char*, 8> FieldNames = {"Question", "Correct",    "Alt1",     "Alt2",
                                                "Alt3",     "Difficulty", "AgeGroup", "Used"};
 
-#define QUORVEX_FIELDS "rowid, Question, Correct, Alt1, Alt2, Alt3, Difficulty, AgeGroup, Used"
+// The columns of a walk's step, and of the texts read for one record.
+#define QUORVEX_WALK_COLUMNS "rowid, Difficulty, AgeGroup, Used"
+constexpr int RowidColumn = 0;
+#define QUORVEX_TEXT_COLUMNS "Question, Correct, Alt1, Alt2, Alt3"
 
 // Raises the database's error unless the file holds a table "Sheet1" with every field the
 // program reads; SQLite compares names without regard to case.
@@ -32,7 +35,8 @@ SqliteDatabase& checkedQuestionTable(SqliteDatabase& database) {
         if (!present.contains(QLatin1String(name), Qt::CaseInsensitive))
             missing << QStringLiteral("\"%1\"").arg(QLatin1String(name));
     if (!missing.isEmpty())
-        throw database.error("table \"Sheet1\" has no field " +
+        throw database.error(std::string("table \"Sheet1\" lacks the field") +
+                             (missing.size() > 1 ? "s " : " ") +
                              missing.join(QStringLiteral(", ")).toStdString() +
                              "; it needs the fields Question, Correct, Alt1, Alt2, Alt3, "
                              "Difficulty, AgeGroup and Used");
@@ -42,18 +46,15 @@ SqliteDatabase& checkedQuestionTable(SqliteDatabase& database) {
 } // namespace
 
 TableRecordset::TableRecordset(SqliteDatabase& database)
-    : database_(database), walk_(database, "SELECT " QUORVEX_FIELDS " FROM Sheet1 ORDER BY rowid"),
-      last_(database, "SELECT " QUORVEX_FIELDS " FROM Sheet1 ORDER BY rowid DESC LIMIT 1"),
+    : database_(database),
+      walk_(database, "SELECT " QUORVEX_WALK_COLUMNS " FROM Sheet1 ORDER BY rowid"),
+      last_(database, "SELECT " QUORVEX_WALK_COLUMNS " FROM Sheet1 ORDER BY rowid DESC LIMIT 1"),
       count_(database, "SELECT count(*) FROM Sheet1"),
-      writeUsed_(database, "UPDATE Sheet1 SET Used = ?1 WHERE rowid = ?2") {}
+      writeUsed_(database, "UPDATE Sheet1 SET Used = ?1 WHERE rowid = ?2"),
+      texts_(database, "SELECT " QUORVEX_TEXT_COLUMNS " FROM Sheet1 WHERE rowid = ?1") {}
 
 void TableRecordset::MoveLast() {
-    move([this] {
-        beginWalk();
-        walk_.reset();
-        last_.reset();
-        current_ = last_.step("moving to the last record") ? last_.handle() : nullptr;
-    });
+    move([this] { landOnFirstRowOf(last_, "moving to the last record"); });
 }
 
 int32_t TableRecordset::RecordCount() {
@@ -67,12 +68,7 @@ int32_t TableRecordset::RecordCount() {
 }
 
 void TableRecordset::MoveFirst() {
-    move([this] {
-        beginWalk();
-        last_.reset();
-        walk_.reset();
-        current_ = walk_.step("reading the first record") ? walk_.handle() : nullptr;
-    });
+    move([this] { landOnFirstRowOf(walk_, "reading the first record"); });
 }
 
 void TableRecordset::MoveNext() {
@@ -84,15 +80,42 @@ void TableRecordset::MoveNext() {
     });
 }
 
-QString TableRecordset::FieldText(BoundField field) const {
-    if (PastEnd())
-        return {};
-    const int column = static_cast<int>(field);
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(current_, column)),
-                             sqlite3_column_bytes(current_, column));
+std::pair<sqlite3_stmt*, int> TableRecordset::columnOf(BoundField field) {
+    switch (field) {
+    case BoundField::Difficulty:
+        return {current_, 1};
+    case BoundField::AgeGroup:
+        return {current_, 2};
+    case BoundField::Used:
+        return {current_, 3};
+    default:
+        if (!textsRead_)
+            guarded([this] {
+                texts_.bind(1, sqlite3_column_int64(current_, RowidColumn));
+                textsRead_ = texts_.step("reading the texts of a record");
+            });
+        return {texts_.handle(), static_cast<int>(field) - static_cast<int>(BoundField::Question)};
+    }
 }
 
-int16_t TableRecordset::UsedValue() const {
+QString TableRecordset::FieldText(BoundField field) {
+    if (PastEnd())
+        return {};
+    const auto [statement, column] = columnOf(field);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+std::optional<sqlite3_int64> TableRecordset::FieldInteger(BoundField field) {
+    if (PastEnd())
+        return std::nullopt;
+    const auto [statement, column] = columnOf(field);
+    if (sqlite3_column_type(statement, column) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_column_int64(statement, column);
+}
+
+int16_t TableRecordset::UsedValue() {
     return editedUsed_ ? *editedUsed_ : storedUsedValue();
 }
 
@@ -100,14 +123,14 @@ void TableRecordset::setUsedValue(int16_t value) {
     editedUsed_ = value;
 }
 
-int16_t TableRecordset::storedUsedValue() const {
+int16_t TableRecordset::storedUsedValue() {
     if (PastEnd())
         return 0;
-    const int column = static_cast<int>(BoundField::Used);
-    const int type = sqlite3_column_type(current_, column);
+    const auto [statement, column] = columnOf(BoundField::Used);
+    const int type = sqlite3_column_type(statement, column);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
         return 2;
-    const double stored = sqlite3_column_double(current_, column);
+    const double stored = sqlite3_column_double(statement, column);
     return stored == 0.0 ? 0 : stored == 1.0 ? 1 : 2;
 }
 
@@ -116,10 +139,17 @@ void TableRecordset::leaveCurrentRecord() {
     editedUsed_.reset();
     if (PastEnd() || !edited || *edited == storedUsedValue())
         return;
-    const sqlite3_int64 rowid = sqlite3_column_int64(current_, 0);
+    const sqlite3_int64 rowid = sqlite3_column_int64(current_, RowidColumn);
     writeUsed_.bind(1, *edited);
     writeUsed_.bind(2, rowid);
-    writeUsed_.write("writing the used mark of the record with rowid " + std::to_string(rowid));
+    writeUsed_.write("writing a used mark");
+}
+
+void TableRecordset::landOnFirstRowOf(SqliteStatement& statement, const char* doing) {
+    beginWalk();
+    walk_.reset();
+    last_.reset();
+    current_ = statement.step(doing) ? statement.handle() : nullptr;
 }
 
 void TableRecordset::beginWalk() {
@@ -147,6 +177,8 @@ void TableRecordset::abandonWalk() {
     walk_.reset();
     last_.reset();
     count_.reset();
+    texts_.reset();
+    textsRead_ = false;
     if (inTransaction_)
         sqlite3_exec(database_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
@@ -165,6 +197,8 @@ template <typename Step> void TableRecordset::guarded(Step&& step) {
 template <typename Land> void TableRecordset::move(Land&& landOnRecord) {
     guarded([&] {
         leaveCurrentRecord();
+        texts_.reset();
+        textsRead_ = false;
         landOnRecord();
         endWalkIfPastEnd();
     });

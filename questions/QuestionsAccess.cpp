@@ -94,11 +94,10 @@ void QuestionsAccess::LoadQuestions() {
 }
 
 bool QuestionsAccess::CurrentRecordIsEligible() {
-    const QString ageGroup = dataAccess_.AgeLevel.Caption();
+    const auto level = dataAccess_.AgeLevel.Number();
     const int16_t used = dataAccess_.Used.Value();
-    const auto level = CaptionNumber(ageGroup);
     if (!level) {
-        Warn(CurrentRecordName() + ": AgeGroup \"" + ageGroup.toStdString() +
+        Warn(CurrentRecordName() + ": AgeGroup \"" + dataAccess_.AgeLevel.Caption().toStdString() +
              "\" is not a number, so the question belongs to no level");
         return false;
     }
@@ -115,10 +114,11 @@ bool QuestionsAccess::CurrentRecordIsEligible() {
 
 void QuestionsAccess::StoreQuestionAndDifficulty() {
     QuestionText[RecordIndex] = dataAccess_.Question.Text();
-    const QString difficulty = dataAccess_.DiffLevel.Caption();
-    const auto value = CaptionInt16(difficulty);
+    const auto number = dataAccess_.DiffLevel.Number();
+    const auto value = number ? WholeInt16(*number) : std::nullopt;
     if (!value)
-        Warn(CurrentRecordName() + ": Difficulty \"" + difficulty.toStdString() +
+        Warn(CurrentRecordName() + ": Difficulty \"" +
+             dataAccess_.DiffLevel.Caption().toStdString() +
              "\" is not a whole number from -32768 to 32767, so the question is in no "
              "difficulty band");
     // 0 is in no band.

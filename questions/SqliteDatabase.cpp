@@ -35,8 +35,9 @@ SqliteDatabase::SqliteDatabase(const QString& fileName, std::chrono::millisecond
     : filePath_(QFileInfo(fileName).absoluteFilePath()), busyTimeout_(busyTimeout) {
     checkFileBeforeOpening();
     // Read-write for shared use, and never SQLITE_OPEN_CREATE: a missing file stays missing.
+    // The connection is used from one thread only, so it needs no mutex of its own.
     const int opened = sqlite3_open_v2(QFile::encodeName(filePath_).constData(), &db_,
-                                       SQLITE_OPEN_READWRITE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const auto fault = failure(opened, "opening it");
         sqlite3_close(db_);
@@ -79,7 +80,7 @@ bool SqliteDatabase::isReadOnly() const {
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
-void SqliteDatabase::execute(const char* sql, const std::string& doing) {
+void SqliteDatabase::execute(const char* sql, const char* doing) {
     const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         throw writeFailure(result, doing);
@@ -128,7 +129,7 @@ SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(statement_);
 }
 
-bool SqliteStatement::step(const std::string& doing) {
+bool SqliteStatement::step(const char* doing) {
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW)
         return true;
@@ -138,7 +139,7 @@ bool SqliteStatement::step(const std::string& doing) {
     throw database_.failure(result, doing);
 }
 
-void SqliteStatement::write(const std::string& doing) {
+void SqliteStatement::write(const char* doing) {
     const int result = sqlite3_step(statement_);
     sqlite3_reset(statement_);
     if (result != SQLITE_DONE)

@@ -24,7 +24,7 @@ public:
     bool isReadOnly() const;
 
     // Runs a statement without parameters or results (BEGIN, COMMIT, ...).
-    void execute(const char* sql, const std::string& doing);
+    void execute(const char* sql, const char* doing);
     // The error for a failed engine call, in words that say what to do about it.
     QuestionDatabaseError failure(int resultCode, const std::string& doing) const;
     // The same for a failed write, which says whether the file or its folder refused it.
@@ -48,9 +48,9 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // Advances to the next result row; false once the statement is done.
-    bool step(const std::string& doing);
+    bool step(const char* doing);
     // Runs a statement that writes to the file and returns no rows.
-    void write(const std::string& doing);
+    void write(const char* doing);
     void reset();
     void bind(int parameter, sqlite3_int64 value);
 

@@ -10,15 +10,10 @@
 #include <QTimer>
 
 std::vector<QuestionRow> OnePerBandTable() {
-    const int difficulties[] = {1, 3, 5};
     std::vector<QuestionRow> rows;
-    for (int level = 1; level <= 3; ++level) {
-        for (int band = 1; band <= 3; ++band) {
-            const QString name = QStringLiteral("L%1 B%2").arg(level).arg(band);
-            rows.push_back({"Q " + name, "Right " + name, "Wrong1 " + name, "Wrong2 " + name,
-                            "Wrong3 " + name, difficulties[band - 1], level, 0});
-        }
-    }
+    for (long long level = 1; level <= 3; ++level)
+        for (long long difficulty : {1, 3, 5})
+            rows.push_back(Row(level, difficulty));
     return rows;
 }
 
@@ -31,7 +26,6 @@ GameFixture::GameFixture() {
     taskBar.log = &log;
     taskBar.handles = {7};
     cursor.log = &log;
-    databasePath = dir.filePath(QStringLiteral("db1.mdb"));
     dataAccess = std::make_unique<frmDataAccess>(databasePath);
     questions = std::make_unique<QuestionsAccess>(*dataAccess, random);
     services = std::make_unique<GameServices>(GameServices{changeRes, viewTaskBar, cursorRoutines,
@@ -42,6 +36,13 @@ GameFixture::GameFixture() {
 GameFixture::~GameFixture() {
     if (main)
         main->close();
+}
+
+std::vector<long long> GameFixture::UsedMarks() const {
+    std::vector<long long> marks;
+    for (const SqlValue& mark : database.usedMarks())
+        marks.push_back(std::get<long long>(mark));
+    return marks;
 }
 
 QStringList GameFixture::LogSince(std::size_t mark) const {

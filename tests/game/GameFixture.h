@@ -9,20 +9,19 @@
 #include "GameServices.h"
 #include "Main.h"
 #include "PlayMain.h"
-#include "QuestionTable.h"
+#include "QuestionDatabaseFixture.h"
 #include "QuestionsAccess.h"
 #include "ScriptedRandom.h"
 #include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
-// Questions of the fixture table, one per band and level, so every pick is known.
-// Position = 3 * (level - 1) + band - 1; texts name level and band, e.g. "Q L2 B3".
+// Questions of the fixture table, one per band and level, so every pick is known: the
+// question of band b at level l stands at position 3 * (l - 1) + b - 1.
 std::vector<QuestionRow> OnePerBandTable();
 
 // The draw that puts an answer in box k (0 to 3).
@@ -57,8 +56,11 @@ protected:
     // Which picture of progress column n shows; -1 if not exactly one.
     int ColumnPicture(int n);
 
-    QTemporaryDir dir;
-    QString databasePath;
+    // The stored Used marks, in the table's order.
+    std::vector<long long> UsedMarks() const;
+
+    QuestionDatabaseFixture database;
+    QString databasePath = database.path();
     CallLog log;
     FakeDisplaySettings display;
     FakeTaskBarWindows taskBar;

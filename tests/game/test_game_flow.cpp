@@ -39,7 +39,7 @@ bool AllCharactersHaveColour(RichTextBox& box, uint32_t colour) {
 class GameFlow : public GameFixture {
 protected:
     void SetUp() override {
-        WriteQuestionTable(databasePath, OnePerBandTable());
+        database.create(OnePerBandTable());
         StartGame();
     }
 
@@ -82,8 +82,8 @@ TEST_F(GameFlow, AWholeGameAnsweredRightEndsOnTheTitleScreenWithThreeGreenColumn
         Press(Qt::Key_F12);
         EXPECT_EQ(LogSince(mark), QStringList({"sndNew:open", "sndNew:prev", "sndNew:play"}));
         EXPECT_EQ(play().GameState, AwaitAnswer);
-        EXPECT_EQ(main->QuestionBox->Text(), QStringLiteral("Q L2 B%1").arg(q));
-        EXPECT_EQ(main->txtAnswer[q - 1]->Text(), QStringLiteral("Right L2 B%1").arg(q));
+        EXPECT_EQ(main->QuestionBox->Text(), QStringLiteral("Q%1").arg(q + 2));
+        EXPECT_EQ(main->txtAnswer[q - 1]->Text(), QStringLiteral("C%1").arg(q + 2));
         EXPECT_EQ(ColumnPicture(q), 1);
 
         Press(Letters[q - 1]);
@@ -114,7 +114,7 @@ TEST_F(GameFlow, AWholeGameAnsweredRightEndsOnTheTitleScreenWithThreeGreenColumn
                                            "sndNew:close", "sndPlay:close"}));
     EXPECT_EQ(main->txtLevel->Caption(), "Junior High");
     main->close();
-    EXPECT_EQ(ReadUsedMarks(databasePath), (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(UsedMarks(), (std::vector<long long>{0, 0, 0, 1, 1, 1, 0, 0, 0}));
 }
 
 TEST_F(GameFlow, NewGameShowsTheCursorForTheDialogOnlyAndStartsTheNewGameSound) {
@@ -130,6 +130,10 @@ struct LostGame {
     int question;
     std::array<int, 3> columns;
 };
+
+void PrintTo(const LostGame& lost, std::ostream* os) {
+    *os << "question " << lost.question;
+}
 
 class WrongAnswer : public GameFlow, public ::testing::WithParamInterface<LostGame> {};
 
@@ -182,7 +186,7 @@ TEST_F(GameFlow, ShiftEscRevealsOnlyTheRightAnswerAndTheNextF12EndsTheGame) {
 TEST_F(GameFlow, ReplayWhileLockedShowsTheSameQuestionsAgainWithoutSoundOrMarks) {
     StartJuniorHighGame();
     NextAndLock(0);
-    const auto marks = ReadUsedMarks(databasePath);
+    const auto marks = UsedMarks();
     const std::size_t mark = Mark();
     Press(Qt::Key_Backspace, Qt::ShiftModifier);
     EXPECT_TRUE(LogSince(mark).isEmpty());
@@ -197,9 +201,9 @@ TEST_F(GameFlow, ReplayWhileLockedShowsTheSameQuestionsAgainWithoutSoundOrMarks)
     }
     random.script(PlacementFor(2));
     Press(Qt::Key_F12);
-    EXPECT_EQ(main->QuestionBox->Text(), "Q L2 B1");
-    EXPECT_EQ(main->txtAnswer[1]->Text(), "Right L2 B1");
-    EXPECT_EQ(ReadUsedMarks(databasePath), marks);
+    EXPECT_EQ(main->QuestionBox->Text(), "Q3");
+    EXPECT_EQ(main->txtAnswer[1]->Text(), "C3");
+    EXPECT_EQ(UsedMarks(), marks);
 }
 
 TEST_F(GameFlow, ReplayBeforeAnyGameAsksPositionZeroWithEmptyBoxes) {

@@ -15,7 +15,7 @@ namespace {
 class KeyDispatch : public GameFixture {
 protected:
     void SetUp() override {
-        WriteQuestionTable(databasePath, OnePerBandTable());
+        database.create(OnePerBandTable());
         StartGame();
     }
 
@@ -142,20 +142,20 @@ TEST_F(KeyDispatch, EscRevealsOnlyWithShiftAlone) {
 TEST_F(KeyDispatch, ShiftRAloneClearsTheUsedMarksOpeningTheTableIfNeeded) {
     std::vector<QuestionRow> rows = OnePerBandTable();
     for (QuestionRow& row : rows)
-        row.Used = 1;
+        row.Used = 1LL;
     main.reset();
     QFile::remove(databasePath);
-    WriteQuestionTable(databasePath, rows);
+    database.create(rows);
     StartGame();
     for (const auto modifiers :
          {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier),
           Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)})
         Press(Qt::Key_R, modifiers);
     EXPECT_FALSE(dataAccess->IsLoaded());
-    EXPECT_EQ(ReadUsedMarks(databasePath), std::vector<int>(9, 1));
+    EXPECT_EQ(UsedMarks(), std::vector<long long>(9, 1));
     Press(Qt::Key_R, Qt::ShiftModifier);
     EXPECT_TRUE(dataAccess->IsLoaded());
-    EXPECT_EQ(ReadUsedMarks(databasePath), std::vector<int>(9, 0));
+    EXPECT_EQ(UsedMarks(), std::vector<long long>(9, 0));
     EXPECT_EQ(play().GameState, TitleScreen);
 }
 

@@ -51,6 +51,10 @@ const MarkupCase MarkupCases[] = {
     {"CharacterBeforeACodeKeepsBaseFormat", "x^p2", "x2", 0, 48, 36, 0, "arial"},
 };
 
+void PrintTo(const MarkupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CaretMarkup : public GameFixture, public ::testing::WithParamInterface<MarkupCase> {};
 
 } // namespace
@@ -194,6 +198,10 @@ const LongWordCase LongWordCases[] = {
     {"FirstSpaceFifteenth", QString(14, u'i') + " i", 36},
     {"MarkupPairsDoNotCount", "^p" + QString(15, u'i'), 36},
 };
+
+void PrintTo(const LongWordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LongWordShrink : public GameFixture, public ::testing::WithParamInterface<LongWordCase> {};
 
