@@ -1,7 +1,5 @@
 #include "RichTextBox.h"
 
-#include "RtfReader.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -63,29 +61,10 @@ void RichTextBox::setText(const QString& text) {
     startAtTheBeginning();
 }
 
+// Question and answer texts are data: whatever they hold, RTF control words included, shows
+// as the characters it is. Their only markup is the game's own caret codes.
 void RichTextBox::setTextRTF(const QString& text) {
-    if (!IsRichText(text)) {
-        setText(text);
-        return;
-    }
-    setText(QString());
-    cursor_.beginEditBlock();
-    for (const RtfRun& run : ReadRtf(text)) {
-        QTextCharFormat format;
-        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-        format.setFontItalic(run.italic);
-        format.setFontUnderline(run.underline);
-        if (run.colour)
-            format.setForeground(fromBgr(*run.colour));
-        CharValues values = valuesOf(format);
-        values.fontName = run.fontName.value_or(values.fontName);
-        values.points = run.sizePoints.value_or(values.points);
-        values.twips = run.offsetTwips.value_or(values.twips);
-        format.merge(drawnFormat(format, values));
-        cursor_.insertText(run.text, format);
-    }
-    cursor_.endEditBlock();
-    startAtTheBeginning();
+    setText(text);
 }
 
 // A new text shows from its first line and column; the editor's own cursor would otherwise

@@ -31,8 +31,8 @@ int32_t GetWindowLongA(WindowHandle handle, int32_t index);
 // Text reads one character per position; a line break ("\n", "\r\n" or "\r" as set) is one
 // position and reads back as "\n".
 //
-// TextRTF takes a text starting with "{\rtf" as rich text (see RtfReader.h); any other text
-// is shown exactly as it stands, never read as HTML or markup.
+// TextRTF replaces the whole content with the text as it stands: texts are data, never read
+// as RTF, HTML or any other markup.
 //
 // Drawing: a size below 0.1 point (0 included) is drawn at 0.1 point, which shows nothing and
 // takes no height, while SelFontSize still reads back the size set. An offset is drawn as a

@@ -30,28 +30,8 @@ TEST_P(PlainTextShownLiterally, ThroughText) {
 INSTANTIATE_TEST_SUITE_P(Texts, PlainTextShownLiterally,
                          testing::Values("<b>x</b>", "<html><body>Hi</body></html>",
                                          "A &amp; B &lt; C", "<a href=\"x\">link</a>", "one<br>two",
-                                         "{\\rt not rich", " {\\rtf1 x}", "{\\RTF1 x}"));
-
-TEST(RichTextBoxText, RichTextIsReadWithItsFormats) {
-    RichTextBox box;
-    box.setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
-                   "\\f0\\fs40 H\\up6 2\\up0 O \\f1 p\\par x}");
-    EXPECT_EQ(box.Text(), QString("H2O p\nx"));
-    struct Expected {
-        int position;
-        double points;
-        double twips;
-        const char* font;
-    };
-    for (const Expected& e : {Expected{0, 20, 0, "Arial"}, Expected{1, 20, 60, "Arial"},
-                              Expected{2, 20, 0, "Arial"}, Expected{4, 20, 0, "Symbol"}}) {
-        box.setSelStart(e.position);
-        box.setSelLength(1);
-        EXPECT_EQ(box.SelFontSize(), e.points) << "position " << e.position;
-        EXPECT_EQ(box.SelCharOffset(), e.twips) << "position " << e.position;
-        EXPECT_EQ(box.SelFontName(), QString(e.font)) << "position " << e.position;
-    }
-}
+                                         "{\\rtf1\\ansi \\b bold\\b0}", "{\\rt not rich",
+                                         " {\\rtf1 x}"));
 
 TEST(RichTextBoxText, TextRTFReplacesTheWholeContent) {
     RichTextBox box;
