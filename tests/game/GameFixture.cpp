@@ -18,19 +18,11 @@ std::vector<QuestionRow> OnePerBandTable() {
 }
 
 GameFixture::GameFixture() {
-    // A desktop at 1280x1024 with one panel, which the tests cannot change for real.
-    display.log = &log;
-    display.current = {1280, 1024, 32, 60};
-    display.modes = {{1280, 1024, 32, 60}, {1024, 768, 32, 75}};
-    display.screen = {1280 * 15, 1024 * 15, 15, 15};
-    taskBar.log = &log;
-    taskBar.handles = {7};
-    cursor.log = &log;
     dataAccess = std::make_unique<frmDataAccess>(databasePath);
     questions = std::make_unique<QuestionsAccess>(*dataAccess, random);
-    services = std::make_unique<GameServices>(GameServices{changeRes, viewTaskBar, cursorRoutines,
-                                                           *dataAccess, *questions, random,
-                                                           recordingSoundControls(log)});
+    services = std::make_unique<GameServices>(
+        GameServices{desktop.changeRes, desktop.viewTaskBar, desktop.cursorRoutines, *dataAccess,
+                     *questions, random, recordingSoundControls(log)});
 }
 
 GameFixture::~GameFixture() {

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "CallLog.h"
-#include "ChangeRes.h"
-#include "CursorRoutines.h"
-#include "FakeCursorDisplay.h"
-#include "FakeDisplaySettings.h"
-#include "FakeTaskBarWindows.h"
+#include "FakeDesktop.h"
 #include "GameServices.h"
 #include "Main.h"
 #include "PlayMain.h"
 #include "QuestionDatabaseFixture.h"
 #include "QuestionsAccess.h"
 #include "ScriptedRandom.h"
-#include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 
 #include <QStringList>
@@ -61,13 +55,9 @@ protected:
 
     QuestionDatabaseFixture database;
     QString databasePath = database.path();
-    CallLog log;
-    FakeDisplaySettings display;
-    FakeTaskBarWindows taskBar;
-    FakeCursorDisplay cursor;
-    ChangeRes changeRes{display};
-    ViewTaskBar viewTaskBar{taskBar};
-    CursorRoutines cursorRoutines{cursor};
+    FakeDesktop desktop;
+    CallLog& log = desktop.log;
+    FakeCursorDisplay& cursor = desktop.cursor;
     ScriptedRandom random;
     std::unique_ptr<frmDataAccess> dataAccess;
     std::unique_ptr<QuestionsAccess> questions;

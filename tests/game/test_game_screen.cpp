@@ -57,8 +57,7 @@ TEST_F(GameScreen, StartUpAtAnotherResolutionSwitchesTo1024x768AndGivesTheModeBa
 }
 
 TEST_F(GameScreen, StartUpAt1024x768MakesNoSwitchButSetsTheRecordedModeAgainAtExit) {
-    display.current = {1024, 768, 24, 60};
-    display.screen = {1024 * 15, 768 * 15, 15, 15};
+    desktop.StartAt({1024, 768, 24, 60});
     StartGame();
     EXPECT_FALSE(LogSince(0).join('\n').contains("ChangeDisplaySettingsA"));
 

@@ -1,18 +1,12 @@
 // How long the audience waits at each question: the display work of one question (the question
 // and its four answers formatted and fitted) beside the bare baseline of the same five texts put
 // into plain QTextEdits of the same sizes and laid out once. Prints the figures; fails nothing.
-#include "CallLog.h"
-#include "ChangeRes.h"
-#include "CursorRoutines.h"
-#include "FakeCursorDisplay.h"
-#include "FakeDisplaySettings.h"
-#include "FakeTaskBarWindows.h"
+#include "FakeDesktop.h"
 #include "Main.h"
 #include "PlayMain.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
 #include "RecordingSoundControl.h"
-#include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,8 +44,7 @@ Texts LongQuestion() {
 class Screen {
 public:
     explicit Screen(const Texts& texts) {
-        display.current = {1024, 768, 32, 75};
-        display.screen = {1024 * 15, 768 * 15, 15, 15};
+        desktop.StartAt({1024, 768, 32, 75});
         questions.QuestionText[0] = texts.question;
         questions.CorrectText[0] = texts.answers[0];
         for (int n = 0; n < 3; ++n)
@@ -67,23 +60,17 @@ public:
     }
 
 private:
-    CallLog log;
-    FakeDisplaySettings display;
-    FakeTaskBarWindows taskBar;
-    FakeCursorDisplay cursor;
-    ChangeRes changeRes{display};
-    ViewTaskBar viewTaskBar{taskBar};
-    CursorRoutines cursorRoutines{cursor};
+    FakeDesktop desktop;
     ClockRandomSource random;
     frmDataAccess dataAccess{QStringLiteral("/nonexistent/db1.mdb")};
     QuestionsAccess questions{dataAccess, random};
-    GameServices services{changeRes,
-                          viewTaskBar,
-                          cursorRoutines,
+    GameServices services{desktop.changeRes,
+                          desktop.viewTaskBar,
+                          desktop.cursorRoutines,
                           dataAccess,
                           questions,
                           random,
-                          recordingSoundControls(log)};
+                          recordingSoundControls(desktop.log)};
     Main main{services};
 };
 
