@@ -21,14 +21,12 @@ int16_t CodeOfKeysym(KeySym sym) {
 
 // A letter or digit key as the keyboard map names it: the unshifted level first, then the
 // shifted one (layouts whose top row types symbols unshifted keep the digits there).
-int16_t LetterOrDigitOnX11(const QKeyEvent& event) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display() || event.nativeScanCode() == 0)
+int16_t LetterOrDigitOnX11(const QKeyEvent& event, Display* keyboardMap) {
+    if (!keyboardMap || event.nativeScanCode() == 0)
         return 0;
     const auto keycode = static_cast<::KeyCode>(event.nativeScanCode());
     for (int level = 0; level < 2; ++level) {
-        if (const int16_t code =
-                CodeOfKeysym(XkbKeycodeToKeysym(x11->display(), keycode, 0, level)))
+        if (const int16_t code = CodeOfKeysym(XkbKeycodeToKeysym(keyboardMap, keycode, 0, level)))
             return code;
     }
     return 0;
@@ -68,7 +66,12 @@ int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-KeyStroke TranslateKey(const QKeyEvent& event) {
+Display* ApplicationX11Display() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+KeyStroke TranslateKey(const QKeyEvent& event, Display* keyboardMap) {
     KeyStroke press;
     press.Shift = ShiftMaskOf(event.modifiers());
     const int key = event.key();
@@ -78,7 +81,7 @@ KeyStroke TranslateKey(const QKeyEvent& event) {
             digit ? static_cast<int16_t>(KeyNumpad0 + (key - Qt::Key_0)) : CodeOfQtKey(key);
         return press;
     }
-    press.KeyCode = LetterOrDigitOnX11(event);
+    press.KeyCode = LetterOrDigitOnX11(event, keyboardMap);
     if (press.KeyCode == 0)
         press.KeyCode = CodeOfQtKey(key);
     return press;

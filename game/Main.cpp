@@ -116,7 +116,7 @@ void Main::closeEvent(QCloseEvent* event) {
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {
-    KeyStroke press = TranslateKey(*event);
+    KeyStroke press = TranslateKey(*event, ApplicationX11Display());
     try {
         KeyDown(press.KeyCode, press.Shift);
     } catch (const QuestionDatabaseError& error) {

@@ -213,7 +213,7 @@ TEST(KeyTranslation, QtKeysBecomeTheCodesOfTheKeyDispatch) {
     };
     for (const Case& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
-        const KeyStroke press = TranslateKey(event);
+        const KeyStroke press = TranslateKey(event, nullptr);
         EXPECT_EQ(press.KeyCode, c.code) << c.key;
         EXPECT_EQ(press.Shift, c.shift) << c.key;
     }
