@@ -262,6 +262,14 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
     drawn.setProperty(kExactSizeProperty, values.points);
     drawn.setProperty(kOffsetTwipsProperty, values.twips);
 
+    drawn.setBaselineOffset(values.twips == 0 ? 0.0
+                                              : baselinePercent(current, values, drawnPoints));
+    return drawn;
+}
+
+// The offset as the percentage of the character's own line height that the layout takes.
+double RichTextBox::baselinePercent(const QTextCharFormat& current, const CharValues& values,
+                                    double drawnPoints) const {
     QFont font = current.font().resolve(document()->defaultFont());
     font.setFamilies({values.fontName});
     font.setPointSizeF(drawnPoints);
@@ -269,8 +277,7 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
     // A font too small to draw has no height; its offset is then 0, never 0/0 (a NaN in a
     // format makes every format unequal to every other and the document's format list grow).
     const double height = lineHeight(font);
-    drawn.setBaselineOffset(height > 0 ? 100.0 * offsetPixels / height : 0.0);
-    return drawn;
+    return height > 0 ? 100.0 * offsetPixels / height : 0.0;
 }
 
 // Font metrics are costly to make and a text uses few fonts, so their heights are kept.

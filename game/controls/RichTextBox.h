@@ -100,6 +100,8 @@ private:
     QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
     template <typename Change> void changeEachRun(Change change);
 
+    double baselinePercent(const QTextCharFormat& current, const CharValues& values,
+                           double drawnPoints) const;
     double lineHeight(const QFont& font) const;
 
     QTextCursor cursor_; // the selection, apart from the editor's own cursor
