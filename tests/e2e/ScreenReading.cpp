@@ -1,0 +1,170 @@
+#include "ScreenReading.h"
+
+#include "XTestWindows.h" // last: Xlib's macros clash with Qt
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <X11/Xutil.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+uint32_t rgbAt(const QImage& screen, int x, int y) {
+    return screen.pixel(x, y) & 0xFFFFFF;
+}
+
+bool isNavy(QRgb pixel) {
+    return (pixel & 0xFFFFFF) == Board::Navy;
+}
+
+} // namespace
+
+QImage grabScreen(const std::string& displayName) {
+    TestConnection test(displayName);
+    if (!test.display)
+        return {};
+    const Window root = DefaultRootWindow(test.display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(test.display, root, &attributes);
+    XImage* image = XGetImage(test.display, root, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage screen(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(screen.scanLine(y));
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            // TrueColor at depth 24: the masks say where each channel sits.
+            const auto channel = [pixel](unsigned long mask) {
+                int shift = 0;
+                while (mask && !(mask & 1)) {
+                    mask >>= 1;
+                    ++shift;
+                }
+                return int(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+            };
+            line[x] = qRgb(channel(image->red_mask), channel(image->green_mask),
+                           channel(image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return screen;
+}
+
+uint32_t boxColour(const QImage& screen, int box) {
+    const QRect& area = Board::AnswerBoxes[std::size_t(box)];
+    return rgbAt(screen, area.right() - 6, area.bottom() - 6);
+}
+
+std::string colourName(uint32_t rgb) {
+    static const std::map<uint32_t, const char*> names{{Board::Navy, "navy"},
+                                                       {Board::Blue, "blue"},
+                                                       {Board::Yellow, "yellow"},
+                                                       {Board::Green, "green"},
+                                                       {Board::Red, "red"}};
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%06X", rgb);
+    const auto named = names.find(rgb);
+    return named == names.end() ? hex : std::string(named->second) + " (" + hex + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, Progress progress) {
+    const char* names[] = {"waiting", "in play", "right", "lost", "unknown"};
+    return out << names[int(progress)];
+}
+
+Progress progressOf(const QImage& screen, int column) {
+    const QRect& area = Board::ProgressColumns[std::size_t(column - 1)];
+    std::map<Progress, int> votes;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour(screen.pixel(x, y));
+            if (isNavy(colour.rgb()) || colour.hsvSaturation() < 128 || colour.value() < 150)
+                continue;
+            const int hue = colour.hsvHue();
+            if (hue < 20 || hue > 340)
+                ++votes[Progress::Lost];
+            else if (hue >= 35 && hue <= 70)
+                ++votes[Progress::InPlay];
+            else if (hue >= 90 && hue <= 150)
+                ++votes[Progress::Right];
+            else if (hue >= 200 && hue <= 250)
+                ++votes[Progress::Waiting];
+        }
+    Progress shown = Progress::Unknown;
+    int most = 200; // a digit covers far more than this; fewer is no picture at all
+    for (const auto& [progress, count] : votes)
+        if (count > most) {
+            most = count;
+            shown = progress;
+        }
+    return shown;
+}
+
+double inkShare(const QImage& screen, const QRect& area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += !isNavy(screen.pixel(x, y));
+    return double(ink) / double(area.width() * area.height());
+}
+
+int whitePixels(const QImage& screen, const QRect& area) {
+    int white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            white += rgbAt(screen, x, y) == 0xFFFFFF;
+    return white;
+}
+
+bool showsTitleScreen(const QImage& screen) {
+    return inkShare(screen, Board::LogoSmall) == 0.0 && inkShare(screen, Board::LogoBig) > 0.5;
+}
+
+bool showsBoard(const QImage& screen) {
+    return inkShare(screen, Board::LogoSmall) > 0.5 && inkShare(screen, Board::LogoBig) < 0.5;
+}
+
+std::optional<int> boxWithMostText(const QImage& screen) {
+    std::array<int, 4> ink{};
+    for (int box = 0; box < 4; ++box)
+        ink[std::size_t(box)] = whitePixels(screen, Board::AnswerBoxes[std::size_t(box)]);
+    const auto most = std::max_element(ink.begin(), ink.end());
+    for (const int other : ink)
+        if (&other != &*most && other * 2 > *most)
+            return std::nullopt;
+    return int(most - ink.begin());
+}
+
+QString levelCaptionShown(const QImage& screen) {
+    const QRect& strip = Board::CaptionStrip;
+    int left = strip.right() + 1;
+    int right = strip.left() - 1;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (qRed(screen.pixel(x, y)) > 0x60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (right < left)
+        return {};
+    const int inkWidth = right - left + 1;
+    // The game's caption font; its name is substituted by a free serif face where missing.
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPointSize(18);
+    const QFontMetrics metrics(font);
+    QString best;
+    int bestDistance = 4; // pixels of antialiasing either side
+    for (const QString& caption : {QStringLiteral("Elementary"), QStringLiteral("Junior High"),
+                                   QStringLiteral("High School")}) {
+        const int distance = std::abs(metrics.tightBoundingRect(caption).width() - inkWidth);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = caption;
+        }
+    }
+    return best;
+}
