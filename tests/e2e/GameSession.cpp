@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <thread>
 
+// Last: Xlib's macros clash with Qt and gtest.
+#include "XTestWindows.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -40,6 +43,9 @@ std::vector<QRect> mappedDialogs(Display* display, Window panel) {
 }
 
 } // namespace
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
 
 void GameSession::TearDown() {
     game_.reset(); // still running only when the test failed: killed, by its own PID
@@ -189,6 +195,10 @@ std::string GameSession::Output() const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool GameSession::PanelMapped() const {
+    return isMapped(connection_->display, panel_);
 }
 
 void GameSession::ExpectScreenGivenBack() const {

@@ -2,8 +2,9 @@
 
 #include "ChildProcess.h"
 #include "QuestionDatabaseFixture.h"
+#include "ScreenMode.h"
 #include "XServer.h"
-#include "XTestWindows.h" // last: Xlib's macros clash with Qt and gtest
+class TestConnection;
 
 #include <QImage>
 #include <QRect>
@@ -20,6 +21,8 @@
 // Every wait has a time limit; only the processes started here are ever signalled.
 class GameSession : public testing::Test {
 protected:
+    GameSession();
+    ~GameSession() override;
     using Milliseconds = std::chrono::milliseconds;
 
     enum class Server {
@@ -60,7 +63,7 @@ protected:
     std::string Output() const;
 
     ScreenMode Mode() const { return modeInForce(server_->display()); }
-    bool PanelMapped() const { return isMapped(connection_->display, panel_); }
+    bool PanelMapped() const;
     // The screen as it was before the game: display mode and panel.
     void ExpectScreenGivenBack() const;
 
@@ -74,7 +77,7 @@ private:
     Server kind_ = Server::ModeChanging;
     std::unique_ptr<XServer> server_;
     std::unique_ptr<TestConnection> connection_;
-    Window panel_ = 0;
+    unsigned long panel_ = 0; // an X window
     std::unique_ptr<ChildProcess> game_;
     std::string outputPath_;
 };

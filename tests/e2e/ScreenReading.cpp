@@ -1,13 +1,15 @@
 #include "ScreenReading.h"
 
-#include "XTestWindows.h" // last: Xlib's macros clash with Qt
-
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
-#include <X11/Xutil.h>
 #include <cstdio>
 #include <map>
+
+// Last: Xlib's macros clash with Qt.
+#include "XTestWindows.h"
+
+#include <X11/Xutil.h>
 
 namespace {
 

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <X11/Xlib.h> // last in every includer: its macros clash with Qt and the screen headers
-#include <ostream>
+#include "ScreenMode.h"
+
 #include <string>
 
-// What a test sees of an X server through a connection of its own, so that what it sees owes
-// nothing to the code under test: the display mode in force, and panels (dock windows).
+// Include this header last: Xlib's macros clash with Qt and with the screen headers.
+#include <X11/Xlib.h>
+
+// A connection of the test's own to an X server, so that what the test sees owes nothing to
+// the code under test.
 class TestConnection {
 public:
     explicit TestConnection(const std::string& name) : display(XOpenDisplay(name.c_str())) {}
@@ -17,18 +20,6 @@ public:
     TestConnection& operator=(const TestConnection&) = delete;
     Display* display;
 };
-
-struct ScreenMode {
-    int width = 0;
-    int height = 0;
-    int rate = 0;
-    bool operator==(const ScreenMode&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const ScreenMode& mode);
-
-// The size and refresh rate of the display, asked afresh over a new connection.
-ScreenMode modeInForce(const std::string& displayName);
 
 // A top-level window 1280x32 at the top of the screen; with `dock` it is a panel
 // (_NET_WM_WINDOW_TYPE_DOCK), as a desktop's task bar is.
