@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,10 @@ void GameSession::StartServer(Server kind) {
                                 QDir(db.folder()).filePath(cue)))
             << cue;
     std::filesystem::create_directories(KeptFolder);
+    const std::string earlierRun = std::filesystem::path(keptName("")).filename();
+    for (const auto& kept : std::filesystem::directory_iterator(KeptFolder))
+        if (kept.path().filename().string().rfind(earlierRun, 0) == 0)
+            std::filesystem::remove(kept.path());
     outputPath_ = keptName("output") + ".txt";
     std::filesystem::remove(outputPath_);
 }
@@ -145,6 +150,43 @@ void GameSession::DismissMessageBox() {
     Key("Return");
 }
 
+void GameSession::NewGame(int level) {
+    Key("F12");
+    ChooseLevel(level);
+    WaitForFreshBoard("board of a new game");
+}
+
+void GameSession::WaitForFreshBoard(const std::string& what) {
+    WaitForScreen(what, [](const QImage& screen) {
+        for (int box = 0; box < 4; ++box)
+            if (boxColour(screen, box) != Board::Navy)
+                return false;
+        return showsBoard(screen) && progressOf(screen, 1) == Progress::Waiting &&
+               progressOf(screen, 2) == Progress::Waiting &&
+               progressOf(screen, 3) == Progress::Waiting;
+    });
+}
+
+int GameSession::AskQuestion(int questionNo) {
+    Key("F12");
+    const QImage screen =
+        WaitForScreen("question " + std::to_string(questionNo), [questionNo](const QImage& s) {
+            return progressOf(s, questionNo) == Progress::InPlay && boxWithMostText(s) &&
+                   whitePixels(s, Board::QuestionBox) > 0;
+        });
+    return boxWithMostText(screen).value_or(-1);
+}
+
+void GameSession::SelectAndLock(int box) {
+    ASSERT_GE(box, 0);
+    Key(std::string(1, char('a' + box)));
+    WaitForScreen("box " + std::to_string(box) + " selected",
+                  [box](const QImage& s) { return boxColour(s, box) == Board::Blue; });
+    Key(std::to_string(box + 1));
+    WaitForScreen("box " + std::to_string(box) + " locked",
+                  [box](const QImage& s) { return boxColour(s, box) == Board::Yellow; });
+}
+
 QImage GameSession::Screen() const {
     return grabScreen(server_->display());
 }
@@ -164,14 +206,17 @@ QImage GameSession::WaitForScreen(const std::string& what,
     Keep(screen, what);
     if (!seen)
         ADD_FAILURE() << "the screen did not show " << what << " within " << limit.count()
-                      << " ms; last screenshot: " << keptName(what) << ".png\ngame output:\n"
+                      << " ms; last screenshot: " << keptName("*" + what) << ".png\ngame output:\n"
                       << Output();
     return screen;
 }
 
 void GameSession::Keep(const QImage& screen, const std::string& what) const {
-    if (!screen.isNull())
-        screen.save(QString::fromStdString(keptName(what) + ".png"));
+    if (screen.isNull())
+        return;
+    char step[16];
+    std::snprintf(step, sizeof step, "%02d-", ++keptShots_);
+    screen.save(QString::fromStdString(keptName(step + what) + ".png"));
 }
 
 std::string GameSession::keptName(const std::string& what) const {

@@ -48,8 +48,20 @@ protected:
     // Waits for a message box, then dismisses it with Return.
     void DismissMessageBox();
 
+    // Game steps, each waiting for its effect on the screen. F12 at the title screen and a
+    // click on the level: the board of a new game.
+    void NewGame(int level);
+    // The board with no question yet: navy boxes, every progress column waiting.
+    void WaitForFreshBoard(const std::string& what);
+    // F12 shows question `questionNo` (1 to 3): gives the box holding the right answer, told
+    // by its text being the longest (-1 when no box stands out).
+    int AskQuestion(int questionNo);
+    // The letter selects box `box` (blue), the matching digit locks it (yellow).
+    void SelectAndLock(int box);
+
     // Takes screenshots until `shows` holds for one; records a failure naming `what` when none
-    // does within the limit. The last screenshot is kept as <test>-<what>.png in the build tree.
+    // does within the limit. The last screenshot is kept as <test>-<n>-<what>.png in the build
+    // tree, n counting the screenshots kept.
     QImage WaitForScreen(const std::string& what, const std::function<bool(const QImage&)>& shows,
                          Milliseconds limit = Milliseconds(10000));
     QImage Screen() const;
@@ -80,6 +92,7 @@ private:
     unsigned long panel_ = 0; // an X window
     std::unique_ptr<ChildProcess> game_;
     std::string outputPath_;
+    mutable int keptShots_ = 0; // numbers the kept screenshots in the order they were taken
 };
 
 // The 1280x1024 start mode of the mode-changing server, and the game's mode.

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
+#include <QPainter>
 #include <cstdio>
 #include <map>
 
@@ -132,41 +132,79 @@ bool showsBoard(const QImage& screen) {
 
 std::optional<int> boxWithMostText(const QImage& screen) {
     std::array<int, 4> ink{};
-    for (int box = 0; box < 4; ++box)
-        ink[std::size_t(box)] = whitePixels(screen, Board::AnswerBoxes[std::size_t(box)]);
-    const auto most = std::max_element(ink.begin(), ink.end());
-    for (const int other : ink)
-        if (&other != &*most && other * 2 > *most)
+    for (std::size_t box = 0; box < 4; ++box)
+        ink[box] = whitePixels(screen, Board::AnswerBoxes[box]);
+    const auto most = std::size_t(std::max_element(ink.begin(), ink.end()) - ink.begin());
+    for (std::size_t other = 0; other < 4; ++other)
+        if (other != most && ink[other] * 3 > ink[most] * 2)
             return std::nullopt;
-    return int(most - ink.begin());
+    return int(most);
 }
 
+namespace {
+
+// The pixels of `area` bright in red, which the grey caption is and the navy ground is not.
+struct InkMask {
+    QRect bounds; // of the ink, in the picture's coordinates
+    QImage picture;
+    bool at(int x, int y) const {
+        return picture.rect().contains(x, y) && qRed(picture.pixel(x, y)) > 0x60;
+    }
+};
+
+InkMask inkIn(const QImage& picture, const QRect& area) {
+    InkMask mask{QRect(), picture};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (mask.at(x, y))
+                mask.bounds |= QRect(x, y, 1, 1);
+    return mask;
+}
+
+// Intersection over union of two ink masks, their ink boxes laid on each other at (dx, dy).
+double overlap(const InkMask& a, const InkMask& b, int dx, int dy) {
+    const QPoint shift = a.bounds.topLeft() - b.bounds.topLeft() + QPoint(dx, dy);
+    const QRect both = a.bounds | b.bounds.translated(shift);
+    int common = 0;
+    int either = 0;
+    for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x) {
+            const bool inA = a.at(x, y);
+            const bool inB = b.at(x - shift.x(), y - shift.y());
+            common += inA && inB;
+            either += inA || inB;
+        }
+    return either ? double(common) / either : 0.0;
+}
+
+} // namespace
+
 QString levelCaptionShown(const QImage& screen) {
-    const QRect& strip = Board::CaptionStrip;
-    int left = strip.right() + 1;
-    int right = strip.left() - 1;
-    for (int y = strip.top(); y <= strip.bottom(); ++y)
-        for (int x = strip.left(); x <= strip.right(); ++x)
-            if (qRed(screen.pixel(x, y)) > 0x60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    if (right < left)
+    const InkMask shown = inkIn(screen, Board::CaptionStrip);
+    if (shown.bounds.isEmpty())
         return {};
-    const int inkWidth = right - left + 1;
-    // The game's caption font; its name is substituted by a free serif face where missing.
+    // The game's caption font and colour; its font name is substituted by a free serif face.
     QFont font(QStringLiteral("Liberation Serif"));
     font.setPointSize(18);
-    const QFontMetrics metrics(font);
     QString best;
-    int bestDistance = 4; // pixels of antialiasing either side
+    double bestOverlap = 0.5; // below this the strip shows none of the captions
     for (const QString& caption : {QStringLiteral("Elementary"), QStringLiteral("Junior High"),
                                    QStringLiteral("High School")}) {
-        const int distance = std::abs(metrics.tightBoundingRect(caption).width() - inkWidth);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = caption;
+        QImage drawn(320, 60, QImage::Format_RGB32);
+        drawn.fill(QColor::fromRgb(Board::Navy));
+        {
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.drawText(10, 40, caption);
         }
+        const InkMask candidate = inkIn(drawn, drawn.rect());
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (const double o = overlap(shown, candidate, dx, dy); o > bestOverlap) {
+                    bestOverlap = o;
+                    best = caption;
+                }
     }
     return best;
 }

@@ -23,10 +23,12 @@ inline const std::array<QRect, 4> AnswerBoxes{QRect(64, 440, 345, 153), QRect(47
                                               QRect(64, 608, 345, 153), QRect(472, 608, 361, 153)};
 inline const std::array<QRect, 3> ProgressColumns{
     QRect(872, 200, 100, 155), QRect(880, 352, 100, 155), QRect(880, 512, 100, 155)};
+inline const QRect QuestionBox(32, 0, 802, 425);
+inline const QRect AudiencePoll(856, 670, 159, 38); // below the third column
 inline const QRect LogoBig(40, 40, 670, 670);
 inline const QRect LogoSmall(840, 8, 174, 182);
 // The strip at the bottom right where the level caption grows leftwards from the edge.
-inline const QRect CaptionStrip(700, 706, 324, 40);
+inline const QRect CaptionStrip(700, 710, 324, 32);
 // The level dialog's three buttons, within the dialog.
 inline const std::array<QRect, 3> LevelButtons{QRect(8, 8, 225, 73), QRect(8, 88, 225, 73),
                                                QRect(8, 168, 225, 73)};
@@ -57,10 +59,10 @@ int whitePixels(const QImage& screen, const QRect& area);
 bool showsTitleScreen(const QImage& screen);
 bool showsBoard(const QImage& screen);
 
-// The answer box holding the most text ink, when it holds at least twice the ink of every
-// other box.
+// The answer box holding the most text ink, when it holds half as much again as every other
+// box.
 std::optional<int> boxWithMostText(const QImage& screen);
 
-// Which of the three level captions the caption strip shows, by the width of its ink against
-// each caption's width in the caption's font; empty when none fits.
+// Which of the three level captions the caption strip shows: the one whose shape, drawn in the
+// caption's font, covers the strip's ink best; empty when none fits.
 QString levelCaptionShown(const QImage& screen);
