@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -58,7 +59,13 @@ QImage grabScreen(const std::string& displayName) {
 
 uint32_t boxColour(const QImage& screen, int box) {
     const QRect& area = Board::AnswerBoxes[std::size_t(box)];
-    return rgbAt(screen, area.right() - 6, area.bottom() - 6);
+    std::map<uint32_t, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[rgbAt(screen, x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 std::string colourName(uint32_t rgb) {

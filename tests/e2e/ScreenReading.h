@@ -39,8 +39,7 @@ constexpr QSize LevelDialogSize(241, 250);
 // The whole screen as the X server shows it.
 QImage grabScreen(const std::string& displayName);
 
-// The background colour of an answer box (0 to 3), read in its bottom-right corner, where no
-// short text reaches.
+// The background colour of an answer box (0 to 3): the colour of most of its pixels.
 uint32_t boxColour(const QImage& screen, int box);
 std::string colourName(uint32_t rgb);
 
