@@ -2,12 +2,23 @@
 #include "QuestionTables.h"
 #include "ScreenReading.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sys/wait.h>
 
 using WholeGame = GameSession;
 
 namespace {
+
+// VmHWM of a process, the most memory it has held resident.
+int peakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atoi(line.c_str() + 6);
+    return -1;
+}
 
 int bandOf(long long difficulty) {
     return difficulty == 1 ? 1 : difficulty <= 3 ? 2 : 3;
@@ -49,6 +60,8 @@ TEST_F(WholeGame, ThreeRightAnswersAtJuniorHighMarkOneQuestionPerBandAndEndAtThe
     const QImage end = WaitForScreen("title screen after the game", showsTitleScreen);
     for (int column = 1; column <= 3; ++column)
         EXPECT_EQ(progressOf(end, column), Progress::Right) << "column " << column;
+    // A figure for tools/figures.sh, not a check.
+    RecordProperty("PeakResidentKiB", peakResidentKiB(GamePid()));
 
     Key("alt+F4");
     const auto status = WaitForExit();
