@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                           waveSoundControls(), &screenGuard};
 
     Main game(services);
-    InstallTerminationSignals([&game] { game.close(); });
+    InstallTerminationSignals([&game] { game.Terminate(); });
     game.show();
     const int status = app.exec();
     return game.FatalErrorReported() ? 1 : status;

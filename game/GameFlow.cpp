@@ -19,6 +19,10 @@ void PlayMain::NewGame() {
     ResetBoard();
     ShowTitleScreen();
     ChooseLevel();
+    // Closed while the dialog was open: there is no game to start, and the question table the
+    // shutdown closed stays closed.
+    if (main_.Unloaded())
+        return;
     HideCursor();
     main_.sndFingers->setCommand(QStringLiteral("close"));
     SoundCue(*main_.sndPlay);

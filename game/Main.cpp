@@ -15,6 +15,7 @@
 #include "frmDataAccess.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -113,6 +114,12 @@ void Main::closeEvent(QCloseEvent* event) {
     if (!unloaded_)
         Unload();
     event->accept();
+}
+
+void Main::Terminate() {
+    close();
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        dialog->close();
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {

@@ -32,6 +32,11 @@ public:
     std::array<QLabel*, 4>& Column(int n);
     // Whether the program had to stop because its question database failed.
     bool FatalErrorReported() const { return fatalErrorReported_; }
+    // Whether the shutdown sequence has run: the window is closed for good.
+    bool Unloaded() const { return unloaded_; }
+    // Closes the window from outside the game (a termination signal), and with it the modal
+    // dialog that may be waiting over it.
+    void Terminate();
 
     RichTextBox* QuestionBox;
     std::array<RichTextBox*, 4> txtAnswer;

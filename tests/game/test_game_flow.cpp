@@ -3,9 +3,12 @@
 #include "GameFixture.h"
 #include "GameState.h"
 #include "RichTextBox.h"
+#include "frmLevel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSvgWidget>
+#include <QTimer>
 
 namespace {
 
@@ -271,4 +274,18 @@ TEST_F(GameFlow, TheDialogClosedWithoutAChoiceAtTheFirstGameLeavesLevelZero) {
     EXPECT_TRUE(main->txtLevel->Caption().isEmpty());
     EXPECT_EQ(play().GameState, ReadyForNext);
     EXPECT_EQ(questions->GamePicks[0], 1);
+}
+
+TEST_F(GameFlow, ClosingTheGameScreenWhileTheLevelDialogIsOpenStartsNoGame) {
+    // A termination signal closes the game screen while F12 waits in the level dialog.
+    database.exec("UPDATE Sheet1 SET Used = 1 WHERE rowid IN (1, 5)");
+    const std::vector<long long> before = UsedMarks();
+    QTimer::singleShot(0, [this] {
+        ASSERT_NE(qobject_cast<frmLevel*>(QApplication::activeModalWidget()), nullptr);
+        main->Terminate();
+    });
+    Press(Qt::Key_F12);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(UsedMarks(), before) << "no questions are drawn, nor marks cleared, for no game";
+    EXPECT_FALSE(dataAccess->IsLoaded()) << "the question table closed at shutdown stays closed";
 }
