@@ -122,7 +122,7 @@ SqliteStatement::SqliteStatement(SqliteDatabase& database, const char* sql) : da
     const int prepared = sqlite3_prepare_v3(database_.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
                                             &statement_, nullptr);
     if (prepared != SQLITE_OK)
-        throw database_.failure(prepared, std::string("preparing ") + sql);
+        throw database_.failure(prepared, "reading the question table");
 }
 
 SqliteStatement::~SqliteStatement() {
