@@ -56,6 +56,7 @@ QString RichTextBox::Text() const {
 }
 
 void RichTextBox::setText(const QString& text) {
+    pending_.clear();
     closeEditBlock();
     document()->setPlainText(text);
     startAtTheBeginning();
@@ -98,6 +99,7 @@ void RichTextBox::setSelLength(int32_t length) {
 
 void RichTextBox::setSelText(const QString& text) {
     openEditBlock();
+    applyPending(); // the positions of the pending values are about to move
     if (text.isEmpty())
         cursor_.removeSelectedText();
     else
@@ -121,7 +123,7 @@ void RichTextBox::setSelColor(uint32_t colour) {
 }
 
 QString RichTextBox::SelFontName() const {
-    return valuesOf(selectionFormat()).fontName;
+    return selectionValues().fontName;
 }
 
 void RichTextBox::setSelFontName(const QString& name) {
@@ -129,7 +131,7 @@ void RichTextBox::setSelFontName(const QString& name) {
 }
 
 double RichTextBox::SelFontSize() const {
-    return valuesOf(selectionFormat()).points;
+    return selectionValues().points;
 }
 
 void RichTextBox::setSelFontSize(double points) {
@@ -137,7 +139,7 @@ void RichTextBox::setSelFontSize(double points) {
 }
 
 double RichTextBox::SelCharOffset() const {
-    return valuesOf(selectionFormat()).twips;
+    return selectionValues().twips;
 }
 
 void RichTextBox::setSelCharOffset(double twips) {
@@ -213,6 +215,7 @@ void RichTextBox::openEditBlock() {
 void RichTextBox::closeEditBlock() {
     if (!editBlockOpen_)
         return;
+    applyPending();
     editBlockOpen_ = false;
     cursor_.endEditBlock();
 }
@@ -234,6 +237,19 @@ QTextCharFormat RichTextBox::selectionFormat() const {
     if (cursor_.hasSelection())
         return formatAt(start);
     return start > 0 ? formatAt(start - 1) : QTextCharFormat();
+}
+
+// The values of the first selected character; with no selection, of the character before.
+RichTextBox::CharValues RichTextBox::selectionValues() const {
+    const int32_t start = cursor_.selectionStart();
+    if (cursor_.hasSelection())
+        return valuesAt(start);
+    return start > 0 ? valuesAt(start - 1) : valuesOf(QTextCharFormat());
+}
+
+RichTextBox::CharValues RichTextBox::valuesAt(int32_t position) const {
+    const auto pending = pending_.find(position);
+    return pending != pending_.end() ? pending->second : valuesOf(formatAt(position));
 }
 
 RichTextBox::CharValues RichTextBox::valuesOf(const QTextCharFormat& format) const {
@@ -289,37 +305,47 @@ double RichTextBox::lineHeight(const QFont& font) const {
     return *known;
 }
 
-// Applies `change` to the values of each stretch of equally formatted selected characters.
+// Applies `change` to the values of every selected character. The new values wait in
+// pending_ until the edit block closes, and then go into the document a stretch of equal
+// characters at a time: merging a format into the document character by character is what a
+// shrink step would otherwise spend its time on.
 template <typename Change> void RichTextBox::changeEachRun(Change change) {
     if (!cursor_.hasSelection())
         return;
     openEditBlock();
-    const int32_t start = cursor_.selectionStart();
     const int32_t end = cursor_.selectionEnd();
-    struct Run {
-        int32_t from, to;
-        QTextCharFormat format;
-    };
-    // Walk the selected characters themselves: a walk over the paragraph's fragments would
-    // start at the paragraph's beginning for every one-character selection.
-    std::vector<Run> runs;
-    for (int32_t position = start; position < end; ++position) {
-        QTextCharFormat format = formatAt(position);
-        if (!runs.empty() && runs.back().to == position && runs.back().format == format)
-            ++runs.back().to;
-        else
-            runs.push_back({position, position + 1, std::move(format)});
-    }
-    QTextCursor range(document());
-    for (const Run& run : runs) {
-        const CharValues before = valuesOf(run.format);
+    for (int32_t position = cursor_.selectionStart(); position < end; ++position) {
+        const auto pending = pending_.find(position);
+        if (pending != pending_.end()) {
+            change(pending->second);
+            continue;
+        }
+        const QTextCharFormat format = formatAt(position);
+        const CharValues before = valuesOf(format);
         CharValues values = before;
         change(values);
         // Characters already drawn from these very values need no change.
-        if (values == before && run.format.hasProperty(kExactSizeProperty))
-            continue;
-        range.setPosition(run.from);
-        range.setPosition(run.to, QTextCursor::KeepAnchor);
-        range.mergeCharFormat(drawnFormat(run.format, values));
+        if (values != before || !format.hasProperty(kExactSizeProperty))
+            pending_.emplace(position, values);
     }
+}
+
+void RichTextBox::applyPending() {
+    QTextCursor range(document());
+    auto run = pending_.begin();
+    while (run != pending_.end()) {
+        const QTextCharFormat format = formatAt(run->first);
+        auto next = std::next(run);
+        int32_t to = run->first + 1;
+        while (next != pending_.end() && next->first == to && next->second == run->second &&
+               formatAt(to) == format) {
+            ++to;
+            ++next;
+        }
+        range.setPosition(run->first);
+        range.setPosition(to, QTextCursor::KeepAnchor);
+        range.mergeCharFormat(drawnFormat(format, run->second));
+        run = next;
+    }
+    pending_.clear();
 }

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
+#include <map>
 
 // The box's window handle, as the style query takes it.
 struct WindowHandle {
@@ -98,13 +99,17 @@ private:
     QTextCharFormat selectionFormat() const;
     CharValues valuesOf(const QTextCharFormat& format) const;
     QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
+    CharValues selectionValues() const;
+    CharValues valuesAt(int32_t position) const;
     template <typename Change> void changeEachRun(Change change);
+    void applyPending();
 
     double baselinePercent(const QTextCharFormat& current, const CharValues& values,
                            double drawnPoints) const;
     double lineHeight(const QFont& font) const;
 
-    QTextCursor cursor_; // the selection, apart from the editor's own cursor
+    QTextCursor cursor_;                    // the selection, apart from the editor's own cursor
+    std::map<int32_t, CharValues> pending_; // values set, by position, not yet in the document
     mutable QHash<QString, double> lineHeights_; // by QFont::key(), for the offset percentages
     bool editBlockOpen_ = false;
     uint32_t backColor_ = 0;

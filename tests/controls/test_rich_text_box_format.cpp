@@ -102,6 +102,7 @@ TEST(RichTextBoxFormat, SymbolLettersKeepTheirTextAndDrawInTheSymbolFont) {
     giveBaseFormat(box, 48);
     formatCharacter(box, 1, [](RichTextBox& b) { b.setSelFontName("symbol"); });
     EXPECT_EQ(box.Text(), QString("2p"));
+    box.Refresh(); // what is drawn is settled once the box is drawn
     const QTextCharFormat drawn = box.document()->begin().begin().fragment().charFormat();
     QTextCursor second(box.document());
     second.setPosition(2);
@@ -133,10 +134,12 @@ TEST(RichTextBoxFormat, CharactersShrunkToNothingShareTheirFormat) {
     RichTextBox box;
     box.setText(QString(200, u'W'));
     giveBaseFormat(box, 48);
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < 200; ++k) {
         formatCharacter(box, k, [](RichTextBox& b) {
             b.setSelFontSize(0);
             b.setSelCharOffset(0);
         });
+        box.Refresh(); // into the document one character at a time
+    }
     EXPECT_LT(box.document()->allFormats().size(), 20);
 }
