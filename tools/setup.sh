@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev
     libsqlite3-dev sqlite3
     libx11-dev libxrandr-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool
     fonts-liberation fonts-urw-base35
 )
