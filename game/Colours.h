@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "BgrColour.h"
+
+#include <QWidget>
 #include <cstdint>
 
 // Colours as 0xBBGGRR.
@@ -12,6 +14,10 @@ constexpr uint32_t ColourWrong = 0x0000FF;    // red
 constexpr uint32_t ColourText = 0xFFFFFF;     // white question and answer text
 constexpr uint32_t ColourBlackText = 0x000000;
 
-inline QColor fromBgr(uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+// Fills a window's background with `colour`.
+inline void SetBackground(QWidget& window, uint32_t colour) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, fromBgr(colour));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
 }

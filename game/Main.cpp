@@ -36,10 +36,7 @@ Main::Main(GameServices& services)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(0, 0, 1024, 768);
     setFixedSize(1024, 768);
-    QPalette navy = palette();
-    navy.setColor(QPalette::Window, fromBgr(ColourIdle));
-    setPalette(navy);
-    setAutoFillBackground(true);
+    SetBackground(*this, ColourIdle);
     QIcon icon(QStringLiteral(":/images/icon-32.png"));
     icon.addFile(QStringLiteral(":/images/icon-16.png"));
     setWindowIcon(icon);

@@ -1,5 +1,7 @@
 #include "RichTextBox.h"
 
+#include "BgrColour.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -18,15 +20,6 @@ constexpr int kOffsetTwipsProperty = QTextFormat::UserProperty + 2;
 constexpr double kSmallestDrawnPoints = 0.1;
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kPointsPerInch = 72.0;
-
-QColor fromBgr(uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-uint32_t toBgr(const QColor& colour) {
-    return static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
-           static_cast<uint32_t>(colour.blue()) << 16;
-}
 
 } // namespace
 

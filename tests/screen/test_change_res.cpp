@@ -8,7 +8,7 @@ namespace {
 struct ScreenCase {
     const char* name;
     ScreenTwips screen;
-    FakeMode current;
+    DisplayMode current;
     std::string text;
     int32_t width, height;
     int16_t bpp;
@@ -244,8 +244,8 @@ class BitsPerPelCases : public testing::TestWithParam<BppCase> {};
 
 TEST_P(BitsPerPelCases, FillTheLow16BitsAndClearTheUpper16) {
     FakeDisplaySettings settings = threeModes();
-    for (FakeMode& mode : settings.modes)
-        mode.bitsPerPel = 0xFFFF0020; // upper bits left set by the enumeration
+    for (DisplayMode& mode : settings.modes)
+        mode.bitsPerPixel = 0xFFFF0020; // upper bits left set by the enumeration
     ChangeRes changeRes(settings);
     changeRes.SetScreenRes(1024, 768, GetParam().bitsPerPixel, 75);
     ASSERT_EQ(settings.changeCalls.size(), 1u);
@@ -298,7 +298,7 @@ TEST(SetScreenRes, IgnoresARefusedChange) {
 
 TEST(SetScreenRes, StopsAtTheLargest16BitModeIndexWhenTheListNeverEnds) {
     FakeDisplaySettings settings;
-    settings.modes.assign(40000, FakeMode{640, 480, 32, 60});
+    settings.modes.assign(40000, DisplayMode{640, 480, 32, 60});
     ChangeRes changeRes(settings);
     changeRes.SetScreenRes(1024, 768, 16, 75);
     ASSERT_EQ(settings.enumCalls.size(), 32768u);

@@ -22,7 +22,7 @@ struct FakeDesktop {
     }
 
     // The mode in force when the game starts, at 15 twips to the pixel.
-    void StartAt(FakeMode mode) {
+    void StartAt(DisplayMode mode) {
         display.current = mode;
         display.screen = {static_cast<float>(mode.width) * 15, static_cast<float>(mode.height) * 15,
                           15, 15};

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "CallLog.h"
+#include "DisplayMode.h"
 #include "DisplaySettings.h"
 
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
-
-// The members of a mode that the fake writes into the record it is given.
-struct FakeMode {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t bitsPerPel = 0;
-    uint32_t frequency = 0;
-};
 
 // Display settings with a list of modes; records every call with the record as it came in
 // and as it went out. Like the real routine it writes only some members of the record, and
@@ -33,8 +26,8 @@ public:
         uint32_t flags = 0;
     };
 
-    FakeMode current;
-    std::vector<FakeMode> modes;
+    DisplayMode current;
+    std::vector<DisplayMode> modes;
     ScreenTwips screen;
     int32_t foundResult = 1;   // returned for a mode that exists
     int32_t missingResult = 0; // returned past the end of the list
@@ -84,12 +77,12 @@ public:
     }
 
 private:
-    void write(DEVMODEA& record, const FakeMode& mode, int32_t modeNum) const {
+    void write(DEVMODEA& record, const DisplayMode& mode, int32_t modeNum) const {
         record.dmSize = sizeof(DEVMODEA);
         record.dmFields = fieldsWritten;
         record.dmPelsWidth = mode.width;
         record.dmPelsHeight = mode.height;
-        record.dmBitsPerPel = mode.bitsPerPel;
+        record.dmBitsPerPel = mode.bitsPerPixel;
         record.dmDisplayFrequency = mode.frequency;
         record.dmPositionX = modeNum;
     }
