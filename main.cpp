@@ -3,6 +3,7 @@
 
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
+#include "DesktopCheck.h"
 #include "PlatformScreen.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
@@ -12,8 +13,14 @@
 #include "frmDataAccess.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Qt's own words for a missing display end the program with an abort and wrong advice.
+    if (const auto missing = MissingDesktop(DesktopEnvironment::current())) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
 
     PlatformScreen platform = makePlatformScreen();
