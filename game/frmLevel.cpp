@@ -5,6 +5,7 @@
 #include "ui_frmLevel.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -36,6 +37,13 @@ void frmLevel::Load() {
     const float top = (twips.heightTwips - height) / 2.0f;
     move(area.x() + qRound(left / twips.twipsPerPixelX),
          area.y() + qRound(top / twips.twipsPerPixelY));
+}
+
+void frmLevel::keyPressEvent(QKeyEvent* event) {
+    // QDialog rejects on Esc; with no cancel button there is nothing for Esc to press.
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmLevel::butLevel_Click(int16_t index) {

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <memory>
 
+class QKeyEvent;
 class QPushButton;
 namespace Ui {
 class frmLevel;
 }
 
 // The level dialog: one button per school level. A click stores the level (1 to 3) in
-// CurrentLevel and closes the dialog; closed any other way, CurrentLevel keeps its value.
+// CurrentLevel and closes the dialog; closed any other way, CurrentLevel keeps its value. Keys do
+// what they do in a dialog of push buttons without a cancel button: Tab and the arrows move the
+// focus, Space and Enter press the focused button, and Esc does nothing.
 class frmLevel : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +22,9 @@ public:
     ~frmLevel() override;
 
     std::array<QPushButton*, 3> butLevel;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Load();

@@ -49,5 +49,7 @@ class BoundCheckBox : public BoundControl {
 public:
     explicit BoundCheckBox(frmDataAccess& form) : BoundControl(form, BoundField::Used) {}
     int16_t Value() const { return recordset().UsedValue(); }
+    // The field's stored value as text, for naming an odd one.
+    QString StoredText() const { return fieldText(); }
     void setValue(int16_t value) { recordset().setUsedValue(value); }
 };

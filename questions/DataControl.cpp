@@ -1,9 +1,11 @@
 #include "DataControl.h"
 
+#include "CaptionNumbers.h"
 #include "QuestionDatabaseError.h"
 
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -46,12 +48,13 @@ SqliteDatabase& checkedQuestionTable(SqliteDatabase& database) {
 } // namespace
 
 TableRecordset::TableRecordset(SqliteDatabase& database)
-    : database_(database),
-      walk_(database, "SELECT " QUORVEX_WALK_COLUMNS " FROM Sheet1 ORDER BY rowid"),
+    : database_(database), walk_(database, "SELECT " QUORVEX_WALK_COLUMNS
+                                           " FROM Sheet1 WHERE rowid >= ?1 ORDER BY rowid"),
       last_(database, "SELECT " QUORVEX_WALK_COLUMNS " FROM Sheet1 ORDER BY rowid DESC LIMIT 1"),
       count_(database, "SELECT count(*) FROM Sheet1"),
       writeUsed_(database, "UPDATE Sheet1 SET Used = ?1 WHERE rowid = ?2"),
-      texts_(database, "SELECT " QUORVEX_TEXT_COLUMNS " FROM Sheet1 WHERE rowid = ?1") {}
+      texts_(database, "SELECT " QUORVEX_TEXT_COLUMNS " FROM Sheet1 WHERE rowid = ?1"),
+      version_(database, "PRAGMA data_version") {}
 
 void TableRecordset::MoveLast() {
     move([this] { landOnFirstRowOf(last_, "moving to the last record"); });
@@ -68,7 +71,11 @@ int32_t TableRecordset::RecordCount() {
 }
 
 void TableRecordset::MoveFirst() {
-    move([this] { landOnFirstRowOf(walk_, "reading the first record"); });
+    move([this] {
+        walk_.reset();
+        walk_.bind(1, std::numeric_limits<sqlite3_int64>::min()); // from the first rowid on
+        landOnFirstRowOf(walk_, "reading the first record");
+    });
 }
 
 void TableRecordset::MoveNext() {
@@ -127,11 +134,24 @@ int16_t TableRecordset::storedUsedValue() {
     if (PastEnd())
         return 0;
     const auto [statement, column] = columnOf(BoundField::Used);
-    const int type = sqlite3_column_type(statement, column);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
-        return 2;
-    const double stored = sqlite3_column_double(statement, column);
-    return stored == 0.0 ? 0 : stored == 1.0 ? 1 : 2;
+    std::optional<double> stored;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        stored = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT:
+        // A table brought in as text (sqlite3's .import makes one) holds "0" and "1".
+        stored = CaptionNumber(FieldText(BoundField::Used));
+        break;
+    default:
+        break;
+    }
+    if (stored == 0.0)
+        return 0;
+    if (stored == 1.0 || stored == -1.0)
+        return 1;
+    return 2;
 }
 
 void TableRecordset::leaveCurrentRecord() {
@@ -140,6 +160,8 @@ void TableRecordset::leaveCurrentRecord() {
     if (PastEnd() || !edited || *edited == storedUsedValue())
         return;
     const sqlite3_int64 rowid = sqlite3_column_int64(current_, RowidColumn);
+    if (transaction_ != Transaction::Writing)
+        beginWriting(rowid);
     writeUsed_.bind(1, *edited);
     writeUsed_.bind(2, rowid);
     writeUsed_.write("writing a used mark");
@@ -153,25 +175,47 @@ void TableRecordset::landOnFirstRowOf(SqliteStatement& statement, const char* do
 }
 
 void TableRecordset::beginWalk() {
-    if (inTransaction_)
+    if (transaction_ != Transaction::None)
         return;
-    // A writable file takes the write lock at the start of the walk, where the engine still
-    // waits for another program's lock to clear; a read-only file can still be walked.
-    database_.execute(database_.isReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE",
-                      "starting to walk table \"Sheet1\"");
-    inTransaction_ = true;
+    // A read takes no write lock: other programs may write while the walk only reads.
+    database_.execute("BEGIN", "starting to walk table \"Sheet1\"");
+    transaction_ = Transaction::Reading;
+    walkVersion_ = dataVersion();
+}
+
+void TableRecordset::beginWriting(sqlite3_int64 rowid) {
+    // A read transaction that asks for the write lock is refused at once, without waiting,
+    // while another program holds it; so the read ends here, and the write lock is taken
+    // afresh, with the wait for another program's lock.
+    dropCurrentRecord();
+    database_.execute("COMMIT", "reading table \"Sheet1\"");
+    transaction_ = Transaction::None;
+    database_.beginWriting("writing a used mark");
+    transaction_ = Transaction::Writing;
+    if (dataVersion() != walkVersion_)
+        throw TableChangedDuringWalk();
+    // Nothing changed: the walk goes on from the same record, now under the write lock.
+    walk_.bind(1, rowid);
+    current_ = walk_.step("reading the next record") ? walk_.handle() : nullptr;
+}
+
+sqlite3_int64 TableRecordset::dataVersion() {
+    version_.step("reading table \"Sheet1\"");
+    const sqlite3_int64 version = sqlite3_column_int64(version_.handle(), 0);
+    version_.reset();
+    return version;
 }
 
 void TableRecordset::endWalkIfPastEnd() {
-    if (!PastEnd() || !inTransaction_)
+    if (!PastEnd() || transaction_ == Transaction::None)
         return;
     walk_.reset();
     last_.reset();
     database_.execute("COMMIT", "saving the used marks");
-    inTransaction_ = false;
+    transaction_ = Transaction::None;
 }
 
-void TableRecordset::abandonWalk() {
+void TableRecordset::dropCurrentRecord() {
     current_ = nullptr;
     editedUsed_.reset();
     walk_.reset();
@@ -179,14 +223,22 @@ void TableRecordset::abandonWalk() {
     count_.reset();
     texts_.reset();
     textsRead_ = false;
-    if (inTransaction_)
+}
+
+void TableRecordset::abandonWalk() {
+    dropCurrentRecord();
+    if (transaction_ != Transaction::None)
         sqlite3_exec(database_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    inTransaction_ = false;
+    transaction_ = Transaction::None;
 }
 
 template <typename Step> void TableRecordset::guarded(Step&& step) {
     try {
         step();
+    } catch (const TableChangedDuringWalk&) {
+        // The write lock stays for the walk that starts again.
+        dropCurrentRecord();
+        throw;
     } catch (...) {
         // A walk that fails half way leaves the file as it was before the walk.
         abandonWalk();

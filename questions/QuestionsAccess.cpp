@@ -4,7 +4,6 @@
 #include "frmDataAccess.h"
 
 #include <QDir>
-#include <algorithm>
 
 namespace {
 
@@ -24,6 +23,16 @@ int BandOf(int16_t difficulty) {
     }
 }
 
+// Runs a walk of the table. A walk whose first mark finds the file changed by another program
+// since it began to read runs again from its first record, under the write lock it now holds.
+template <typename Walk> void WalkTable(Walk&& walk) {
+    try {
+        walk();
+    } catch (const TableChangedDuringWalk&) {
+        walk();
+    }
+}
+
 } // namespace
 
 QuestionsAccess::QuestionsAccess(frmDataAccess& dataAccess, RandomSource& random,
@@ -31,17 +40,19 @@ QuestionsAccess::QuestionsAccess(frmDataAccess& dataAccess, RandomSource& random
     : dataAccess_(dataAccess), random_(random), warnings_(warnings) {}
 
 void QuestionsAccess::ClearUsedFlags() {
-    TableRecordset& recordset = dataAccess_.datQuestions().Recordset();
-    recordset.MoveLast();
-    RecordTotal = recordset.RecordCount();
-    recordset.MoveFirst();
-    dataAccess_.Refresh();
-    const int32_t total = RecordTotal;
-    for (RecordIndex = 0; RecordIndex < total; ++RecordIndex) {
-        if (dataAccess_.Used.Value() == 1)
-            dataAccess_.Used.setValue(0);
-        recordset.MoveNext();
-    }
+    WalkTable([this] {
+        TableRecordset& recordset = dataAccess_.datQuestions().Recordset();
+        recordset.MoveLast();
+        RecordTotal = recordset.RecordCount();
+        recordset.MoveFirst();
+        dataAccess_.Refresh();
+        const int32_t total = RecordTotal;
+        for (RecordIndex = 0; RecordIndex < total; ++RecordIndex) {
+            if (UsedMark() == 1)
+                dataAccess_.Used.setValue(0);
+            recordset.MoveNext();
+        }
+    });
 }
 
 void QuestionsAccess::LoadQuestions() {
@@ -52,19 +63,34 @@ void QuestionsAccess::LoadQuestions() {
     if (RecordTotal == 0)
         Warn("table \"Sheet1\" holds no question, so the game has none to ask");
 
-    // BandCount1 to BandCount3.
+    // BandCount1 to BandCount3; and per band, whether a clearing would make a question of the
+    // level in it eligible again.
     std::array<int16_t, 3> BandCount{};
+    std::array<bool, 3> clearingFreesOne{};
     dataAccess_.Refresh();
     for (RecordIndex = 0; RecordIndex < RecordTotal; ++RecordIndex) {
-        if (CurrentRecordIsEligible()) {
+        switch (StandingOfCurrentRecord()) {
+        case Standing::Eligible:
             StoreQuestionAndDifficulty();
             if (const int band = BandOf(QuestionDiff[RecordIndex]))
                 ++BandCount[band - 1];
+            break;
+        case Standing::MarkedUsed:
+            if (const int band = BandOf(WholeDifficulty().value_or(0)))
+                clearingFreesOne[band - 1] = true;
+            break;
+        case Standing::Other:
+            break;
         }
         recordset.MoveNext();
     }
 
-    if (std::ranges::find(BandCount, int16_t{0}) != BandCount.end())
+    // A band without an eligible question calls for the clearing of every mark; where that
+    // makes none of them eligible again, it would only forget which questions were asked.
+    bool clearingHelps = false;
+    for (int band = 0; band < 3; ++band)
+        clearingHelps = clearingHelps || (BandCount[band] == 0 && clearingFreesOne[band]);
+    if (clearingHelps)
         ClearUsedFlags();
 
     random_.Randomize();
@@ -72,55 +98,72 @@ void QuestionsAccess::LoadQuestions() {
     for (int band = 0; band < 3; ++band) {
         const double r = random_.Rnd();
         rank[band] = static_cast<int16_t>(1 + static_cast<int>(BandCount[band] * r));
-        GamePicks[band] = rank[band];
     }
 
-    BandCount = {};
-    recordset.MoveFirst();
-    for (RecordIndex = 0; RecordIndex < RecordTotal; ++RecordIndex) {
-        dataAccess_.Refresh();
-        if (CurrentRecordIsEligible()) {
-            StoreQuestionAndDifficulty();
-            if (const int band = BandOf(QuestionDiff[RecordIndex])) {
-                if (++BandCount[band - 1] == rank[band - 1]) {
-                    GamePicks[band - 1] = static_cast<int16_t>(RecordIndex);
-                    dataAccess_.Used.setValue(1);
+    WalkTable([&] {
+        for (int band = 0; band < 3; ++band)
+            GamePicks[band] = rank[band];
+        BandCount = {};
+        recordset.MoveFirst();
+        for (RecordIndex = 0; RecordIndex < RecordTotal; ++RecordIndex) {
+            dataAccess_.Refresh();
+            if (StandingOfCurrentRecord() == Standing::Eligible) {
+                StoreQuestionAndDifficulty();
+                if (const int band = BandOf(QuestionDiff[RecordIndex])) {
+                    if (++BandCount[band - 1] == rank[band - 1]) {
+                        GamePicks[band - 1] = static_cast<int16_t>(RecordIndex);
+                        dataAccess_.Used.setValue(1);
+                    }
                 }
+                StoreAnswers();
             }
-            StoreAnswers();
+            recordset.MoveNext();
         }
-        recordset.MoveNext();
-    }
+    });
 }
 
-bool QuestionsAccess::CurrentRecordIsEligible() {
+QuestionsAccess::Standing QuestionsAccess::StandingOfCurrentRecord() {
     const auto level = dataAccess_.AgeLevel.Number();
-    const int16_t used = dataAccess_.Used.Value();
+    const int16_t used = UsedMark();
     if (!level) {
         Warn(CurrentRecordName() + ": AgeGroup \"" + dataAccess_.AgeLevel.Caption().toStdString() +
              "\" is not a number, so the question belongs to no level");
-        return false;
+        return Standing::Other;
     }
-    if (*level != CurrentLevel || used != 0)
-        return false;
+    if (*level != CurrentLevel)
+        return Standing::Other;
     if (RecordIndex >= Positions) {
-        Warn(CurrentRecordName() + " is a question of level " + std::to_string(CurrentLevel) +
-             " beyond position " + std::to_string(Positions - 1) +
-             ", the last one a game can hold; it is not loaded");
-        return false;
+        if (used == 0)
+            Warn(CurrentRecordName() + " is a question of level " + std::to_string(CurrentLevel) +
+                 " beyond position " + std::to_string(Positions - 1) +
+                 ", the last one a game can hold; it is not loaded");
+        return Standing::Other;
     }
-    return true;
+    return used == 0 ? Standing::Eligible : used == 1 ? Standing::MarkedUsed : Standing::Other;
+}
+
+int16_t QuestionsAccess::UsedMark() {
+    const int16_t used = dataAccess_.Used.Value();
+    if (used == 2)
+        Warn(CurrentRecordName() + ": Used \"" + dataAccess_.Used.StoredText().toStdString() +
+             "\" is none of 0, 1 and -1, so it reads as greyed: the question is never drawn and "
+             "clearing the marks leaves it");
+    return used;
+}
+
+std::optional<int16_t> QuestionsAccess::WholeDifficulty() const {
+    const auto number = dataAccess_.DiffLevel.Number();
+    return number ? WholeInt16(*number) : std::nullopt;
 }
 
 void QuestionsAccess::StoreQuestionAndDifficulty() {
     QuestionText[RecordIndex] = dataAccess_.Question.Text();
-    const auto number = dataAccess_.DiffLevel.Number();
-    const auto value = number ? WholeInt16(*number) : std::nullopt;
+    const auto value = WholeDifficulty();
     if (!value)
         Warn(CurrentRecordName() + ": Difficulty \"" +
-             dataAccess_.DiffLevel.Caption().toStdString() +
-             "\" is not a whole number from -32768 to 32767, so the question is in no "
-             "difficulty band");
+             dataAccess_.DiffLevel.Caption().toStdString() + "\" " +
+             (dataAccess_.DiffLevel.Number() ? "is outside -32768 to 32767" : "is not a number") +
+             ", so the question is in no difficulty band");
     // 0 is in no band.
     QuestionDiff[RecordIndex] = value.value_or(0);
 }

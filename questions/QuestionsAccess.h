@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -23,7 +24,9 @@ public:
 
     // Clears the Used mark of every question of every level.
     void ClearUsedFlags();
-    // Loads the eligible questions of CurrentLevel and draws one per difficulty band.
+    // Loads the eligible questions of CurrentLevel and draws one per difficulty band. When a
+    // band has no eligible question, clears every mark first, if that makes a question of such
+    // a band eligible again.
     void LoadQuestions();
 
     std::array<QString, Positions> QuestionText;
@@ -36,7 +39,17 @@ public:
     int32_t RecordIndex = 0;
 
 private:
-    bool CurrentRecordIsEligible();
+    // What a load makes of the current record.
+    enum class Standing {
+        Eligible,   // a question of the level, unused, at a position a game can hold
+        MarkedUsed, // the same but used (1): a clearing makes it eligible again
+        Other,
+    };
+    Standing StandingOfCurrentRecord();
+    // The Used check box of the current record; a greyed one is reported.
+    int16_t UsedMark();
+    // The current record's Difficulty as a whole 16-bit number; empty when it is none.
+    std::optional<int16_t> WholeDifficulty() const;
     void StoreQuestionAndDifficulty();
     void StoreAnswers();
     void Warn(const std::string& fault);

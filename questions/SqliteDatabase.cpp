@@ -76,14 +76,24 @@ void SqliteDatabase::checkFileBeforeOpening() const {
         throw error(std::string("not an SQLite 3 database. ") + MakeOneHint);
 }
 
-bool SqliteDatabase::isReadOnly() const {
-    return sqlite3_db_readonly(db_, "main") == 1;
-}
-
 void SqliteDatabase::execute(const char* sql, const char* doing) {
     const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         throw writeFailure(result, doing);
+}
+
+void SqliteDatabase::beginWriting(const char* doing) {
+    execute("BEGIN IMMEDIATE", doing);
+    if (hasMoved()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw movedError(doing);
+    }
+}
+
+bool SqliteDatabase::hasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
 }
 
 QuestionDatabaseError SqliteDatabase::failure(int resultCode, const std::string& doing) const {
@@ -98,6 +108,8 @@ QuestionDatabaseError SqliteDatabase::failure(int resultCode, const std::string&
 }
 
 QuestionDatabaseError SqliteDatabase::writeFailure(int resultCode, const std::string& doing) const {
+    if (hasMoved())
+        return movedError(doing);
     if (isWriteRefused(resultCode)) {
         if (!writable(filePath_))
             return error("the used marks cannot be written: the file is read-only (while " + doing +
@@ -111,6 +123,12 @@ QuestionDatabaseError SqliteDatabase::writeFailure(int resultCode, const std::st
                          doing + "); nothing was changed");
     }
     return failure(resultCode, doing);
+}
+
+QuestionDatabaseError SqliteDatabase::movedError(const std::string& doing) const {
+    return error("the used marks cannot be written: the file was moved or removed while the game "
+                 "was running (while " +
+                 doing + "); nothing was changed");
 }
 
 QuestionDatabaseError SqliteDatabase::error(const std::string& fault) const {

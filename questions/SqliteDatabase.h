@@ -20,11 +20,13 @@ public:
     sqlite3* handle() const { return db_; }
     // The file as the messages name it: its absolute path.
     const QString& filePath() const { return filePath_; }
-    // True when the file itself cannot be written (the engine opened it read-only).
-    bool isReadOnly() const;
 
     // Runs a statement without parameters or results (BEGIN, COMMIT, ...).
     void execute(const char* sql, const char* doing);
+    // Begins a write transaction, waiting for another program's lock up to the busy timeout.
+    // Refuses a file that was moved or removed since it was opened: marks written there would
+    // be lost.
+    void beginWriting(const char* doing);
     // The error for a failed engine call, in words that say what to do about it.
     QuestionDatabaseError failure(int resultCode, const std::string& doing) const;
     // The same for a failed write, which says whether the file or its folder refused it.
@@ -33,6 +35,9 @@ public:
 
 private:
     void checkFileBeforeOpening() const;
+    // The open file is no longer the one its name leads to (renamed, removed or replaced).
+    bool hasMoved() const;
+    QuestionDatabaseError movedError(const std::string& doing) const;
 
     QString filePath_;
     std::chrono::milliseconds busyTimeout_;

@@ -20,8 +20,9 @@ public:
     frmDataAccess& operator=(const frmDataAccess&) = delete;
 
     // Opens the database and the recordset over "Sheet1"; a second Load does nothing. No
-    // record is current and no lock is held until a walk moves to its first or last record.
-    // Throws QuestionDatabaseError.
+    // record is current and no lock is held until a walk moves to its first or last record;
+    // a walk takes the write lock only once it has a mark to write. Throws
+    // QuestionDatabaseError.
     void Load();
     // Closes the recordset and the database; nothing to do when never loaded.
     void Unload();

@@ -11,7 +11,19 @@
 // The question bank of a test over a fixture database: the hidden window, a scripted random
 // source and the warnings it gives, caught.
 struct QuestionBank {
-    explicit QuestionBank(const std::vector<QuestionRow>& rows = {}) { db.create(rows); }
+    // busyTimeout: how long a walk waits for another program's lock.
+    explicit QuestionBank(const std::vector<QuestionRow>& rows = {},
+                          std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(200))
+        : form(db.path(), busyTimeout) {
+        db.create(rows);
+    }
+    // Over a table that sqlite3's .import makes from `csv` (QuestionDatabaseFixture::importCsv).
+    struct ImportedCsv {
+        QByteArray csv;
+    };
+    explicit QuestionBank(const ImportedCsv& imported) : form(db.path()) {
+        db.importCsv(imported.csv);
+    }
 
     // Runs one load for `level` with the three band draws given.
     void load(int16_t level, std::vector<float> draws) {
@@ -24,7 +36,7 @@ struct QuestionBank {
     }
 
     QuestionDatabaseFixture db;
-    frmDataAccess form{db.path(), std::chrono::milliseconds(200)};
+    frmDataAccess form;
     ScriptedRandom random;
     std::ostringstream warnings;
     QuestionsAccess questions{form, random, warnings};

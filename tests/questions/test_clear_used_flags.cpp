@@ -13,10 +13,15 @@ TEST(ClearUsedFlags, ClearsTheMarksOfEveryLevelTheLastRecordIncluded) {
     EXPECT_EQ(bank.random.drawsTaken, 0);
 }
 
-TEST(ClearUsedFlags, LeavesGreyedAndOtherMarksAsTheyAre) {
+TEST(ClearUsedFlags, LeavesGreyedMarksAsTheyAreAndClearsAnAccessTickToo) {
     QuestionBank bank({Row(1, 1, 2), QuestionRow{1LL, 1LL, nullptr}, Row(1, 1, -1), Row(1, 1, 1)});
     bank.questions.ClearUsedFlags();
-    EXPECT_EQ(bank.db.usedMarks(), (std::vector<SqlValue>{2LL, nullptr, -1LL, 0LL}));
+    // -1, Access's stored Yes, is ticked like 1 and cleared to the game's own 0.
+    EXPECT_EQ(bank.db.usedMarks(), (std::vector<SqlValue>{2LL, nullptr, 0LL, 0LL}));
+    const std::string warnings = bank.warnings.str();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
+    EXPECT_NE(warnings.find("position 0 (row 1 in rowid order): Used \"2\""), std::string::npos);
+    EXPECT_NE(warnings.find("position 1 (row 2 in rowid order): Used \"\""), std::string::npos);
 }
 
 TEST(ClearUsedFlags, ASecondClearingWritesNothing) {

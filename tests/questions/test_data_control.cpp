@@ -83,12 +83,16 @@ TEST_P(UsedCheckBox, ReadsTheStoredMarkAsClearTickedOrGreyed) {
     EXPECT_EQ(form.Used.Value(), GetParam().checkBox);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredValues, UsedCheckBox,
-                         testing::Values(UsedReading{"0", 0}, UsedReading{"1", 1},
-                                         UsedReading{"2", 2}, UsedReading{"NULL", 2},
-                                         UsedReading{"-1", 2}, UsedReading{"0.0", 0},
-                                         UsedReading{"1.0", 1}, UsedReading{"0.5", 2},
-                                         UsedReading{"'1'", 2}, UsedReading{"''", 2}));
+// As a check box over a yes/no field: -1 is how Access stores Yes, and a number stored as text
+// (as sqlite3's .import stores every field) is that number.
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, UsedCheckBox,
+    testing::Values(UsedReading{"0", 0}, UsedReading{"1", 1}, UsedReading{"-1", 1},
+                    UsedReading{"2", 2}, UsedReading{"NULL", 2}, UsedReading{"0.0", 0},
+                    UsedReading{"1.0", 1}, UsedReading{"-1.0", 1}, UsedReading{"0.5", 2},
+                    UsedReading{"'0'", 0}, UsedReading{"'1'", 1}, UsedReading{"'-1'", 1},
+                    UsedReading{"' 1 '", 1}, UsedReading{"'1.0'", 1}, UsedReading{"'2'", 2},
+                    UsedReading{"'yes'", 2}, UsedReading{"''", 2}, UsedReading{"x'01'", 2}));
 
 TEST(DataControl, SettingUsedChangesOnlyTheControlUntilTheNextMove) {
     QuestionDatabaseFixture db;

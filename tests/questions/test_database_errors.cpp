@@ -2,8 +2,10 @@
 #include "WithoutRootPower.h"
 
 #include <QDir>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using testing::HasSubstr;
@@ -257,3 +259,75 @@ TEST(DatabaseLocks, ALockThatClearsWithinTheWaitIsWaitedFor) {
     release.join();
     EXPECT_EQ(db.usedMarks(), (std::vector<SqlValue>{0LL}));
 }
+
+namespace {
+
+struct FileGone {
+    const char* name;
+    // Takes the file away from its name while the game has it open; gives where it went.
+    std::function<std::optional<QString>(QuestionDatabaseFixture&)> make;
+};
+
+void PrintTo(const FileGone& gone, std::ostream* out) {
+    *out << gone.name;
+}
+
+const FileGone FilesGone[] = {
+    {"Removed",
+     [](QuestionDatabaseFixture& db) -> std::optional<QString> {
+         EXPECT_TRUE(QFile::remove(db.path()));
+         return std::nullopt;
+     }},
+    {"RenamedAway",
+     [](QuestionDatabaseFixture& db) -> std::optional<QString> {
+         const QString away = db.folder() + "/db1-old.mdb";
+         EXPECT_TRUE(QFile::rename(db.path(), away));
+         return away;
+     }},
+    {"ReplacedByACopy",
+     [](QuestionDatabaseFixture& db) -> std::optional<QString> {
+         // As `cp db1.mdb new.mdb; mv new.mdb db1.mdb` does.
+         const QString copy = db.folder() + "/new.mdb";
+         EXPECT_TRUE(QFile::copy(db.path(), copy));
+         EXPECT_EQ(std::rename(QFile::encodeName(copy), QFile::encodeName(db.path())), 0);
+         return std::nullopt;
+     }},
+};
+
+class FileGoneWhileRunning : public testing::TestWithParam<std::tuple<const char*, FileGone>> {};
+
+} // namespace
+
+TEST_P(FileGoneWhileRunning, IsToldAsMovedOrRemovedAndGetsNoMark) {
+    const auto& [journalMode, gone] = GetParam();
+    QuestionBank bank({Row(1, 1), Row(1, 2), Row(1, 4)});
+    bank.db.setJournalMode(journalMode);
+    const std::vector<SqlValue> before = bank.db.usedMarks();
+    bank.form.Load(); // the first new game opened it
+    const std::optional<QString> wentTo = gone.make(bank.db);
+    std::string message;
+    try {
+        bank.load(1, {0.0f, 0.0f, 0.0f});
+    } catch (const QuestionDatabaseError& error) {
+        message = error.what();
+    }
+    EXPECT_THAT(message, HasSubstr(QDir::toNativeSeparators(bank.db.path()).toStdString() +
+                                   ": the used marks cannot be written: the file was moved or "
+                                   "removed while the game was running"));
+    EXPECT_THAT(message, testing::Not(HasSubstr("read-only")));
+    bank.form.Unload();
+    if (wentTo) {
+        EXPECT_EQ(QuestionDatabaseFixture::usedMarksIn(*wentTo), before);
+    }
+    if (QFileInfo::exists(bank.db.path())) {
+        EXPECT_EQ(bank.db.usedMarks(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileGoneWhileRunning,
+                         testing::Combine(testing::Values("DELETE", "WAL"),
+                                          testing::ValuesIn(FilesGone)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });

@@ -14,6 +14,8 @@ struct LoadCase {
     std::vector<float> draws; // bands 1, 2, 3
     Picks picks;
     Marks marksAfter;
+    // The one record reported for its greyed mark; -1 when nothing is reported.
+    int greyedPosition = -1;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) {
@@ -23,6 +25,36 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
 Marks marks(std::initializer_list<long long> values) {
     return Marks(values.begin(), values.end());
 }
+
+// The marks of `rows` as they were, but for the picks at `picked`, now 1: nothing was cleared.
+Marks onlyThePicksMarked(const std::vector<QuestionRow>& rows, std::initializer_list<int> picked) {
+    Marks result;
+    for (const QuestionRow& row : rows)
+        result.push_back(row.Used);
+    for (int p : picked)
+        result[p] = 1LL;
+    return result;
+}
+
+// Level 1 has no band 2 at all; its other bands and level 2 hold used questions too.
+const std::vector<QuestionRow> BandTwoLacking = {Row(1, 1), Row(1, 1, 1), Row(1, 4), Row(1, 5, 1),
+                                                 Row(2, 2, 1)};
+
+// Level 1's band 2 questions, used, lie beyond position 500, where no game can hold them.
+std::vector<QuestionRow> BandTwoTooLate() {
+    std::vector<QuestionRow> rows = {Row(1, 1), Row(1, 4), Row(1, 1, 1)};
+    rows.resize(501, Row(3, 2, 1));
+    rows.push_back(Row(1, 2, 1));
+    rows.push_back(Row(1, 3, 1));
+    return rows;
+}
+
+// Level 1's band 2 is greyed only.
+const std::vector<QuestionRow> BandTwoGreyed = {Row(1, 1), Row(1, 2, 2), Row(1, 4), Row(2, 1, 1)};
+
+// Level 1 lacks band 2, and its band 3 questions are all used.
+const std::vector<QuestionRow> BandTwoLackingBandThreeUsed = {Row(1, 1), Row(1, 4, 1), Row(2, 2, 1),
+                                                              Row(1, 5, 1)};
 
 // Level 1 has two eligible questions in each band: band 1 at 0 and 3, band 2 at 2 and 5,
 // band 3 at 4 and 7; position 8 is of band 1 but used already.
@@ -61,13 +93,15 @@ const LoadCase LoadCases[] = {
      // band 1 drew from its pass-1 count 2: rank 2 of {0, 1, 7}; band 3 from 1: rank 1 of {4, 8}
      {0.5f, 0.3f, 0.99f},
      {1, 2, 4},
-     marks({0, 1, 1, 0, 1, 0, 0, 0, 0, 2})},
+     marks({0, 1, 1, 0, 1, 0, 0, 0, 0, 2}),
+     9},
     {"AfterAClearingAQuestionMarkedBeforeCanBePicked",
      BandTwoDry,
      1,
      {0.0f, 0.9f, 0.0f},
      {0, 2, 4},
-     marks({1, 0, 1, 0, 1, 0, 0, 0, 0, 2})},
+     marks({1, 0, 1, 0, 1, 0, 0, 0, 0, 2}),
+     9},
     {"Difficulty0And6AreStoredButNeverPicked",
      {Row(1, 0), Row(1, 6), Row(1, 1), Row(1, 2), Row(1, 4)},
      1,
@@ -85,13 +119,42 @@ const LoadCase LoadCases[] = {
      1,
      {0.0f, 0.0f, 0.0f},
      {1, 2, 3},
-     marks({2, 1, 1, 1})},
-    {"ALevelNoRecordCarriesClearsEveryMarkAndPicksPosition1",
+     marks({2, 1, 1, 1}),
+     0},
+    // A clearing that could make no question of an empty band eligible is not made.
+    {"ALevelNoRecordCarriesKeepsEveryMarkAndPicksPosition1",
      {Row(1, 1, 1), Row(2, 2, 1), Row(3, 4, 1), Row(1, 5, 2)},
      0,
      {0.3f, 0.6f, 0.9f},
      {1, 1, 1},
-     marks({0, 0, 0, 2})},
+     marks({1, 1, 1, 2}),
+     3},
+    {"ABandTheLevelLacksKeepsEveryMark",
+     BandTwoLacking,
+     1,
+     {0.0f, 0.0f, 0.0f},
+     {0, 1, 2},
+     onlyThePicksMarked(BandTwoLacking, {0, 2})},
+    {"ABandWhoseQuestionsLieBeyondPosition500KeepsEveryMark",
+     BandTwoTooLate(),
+     1,
+     {0.0f, 0.0f, 0.0f},
+     {0, 1, 1},
+     onlyThePicksMarked(BandTwoTooLate(), {0, 1})},
+    {"ABandOfGreyedQuestionsOnlyKeepsEveryMark",
+     BandTwoGreyed,
+     1,
+     {0.0f, 0.0f, 0.0f},
+     {0, 1, 2},
+     onlyThePicksMarked(BandTwoGreyed, {0, 2}),
+     1},
+    {"ALackingBandBesideADryOneThatAClearingRefillsClearsEveryMark",
+     BandTwoLackingBandThreeUsed,
+     1,
+     {0.0f, 0.0f, 0.0f},
+     // band 3 drew rank 1 from its pass-1 count 0: its first question after the clearing
+     {0, 1, 1},
+     marks({1, 1, 0, 0})},
     {"ABandTheLevelLacksKeepsRank1",
      {Row(1, 1), Row(1, 2), Row(2, 4)},
      1,
@@ -112,7 +175,17 @@ TEST_P(LoadQuestionsCase, PicksAndMarks) {
     EXPECT_EQ(bank.db.usedMarks(), c.marksAfter);
     EXPECT_EQ(bank.random.seedings, 1);
     EXPECT_EQ(bank.random.drawsTaken, 3);
-    EXPECT_EQ(bank.warnings.str(), "");
+    const std::string warnings = bank.warnings.str();
+    if (c.greyedPosition < 0) {
+        EXPECT_EQ(warnings, "");
+    } else {
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_NE(warnings.find("position " + std::to_string(c.greyedPosition) + " (row " +
+                                std::to_string(c.greyedPosition + 1) +
+                                " in rowid order): Used \"2\" is none of 0, 1 and -1"),
+                  std::string::npos)
+            << warnings;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, LoadQuestionsCase, testing::ValuesIn(LoadCases),

@@ -35,8 +35,15 @@ TEST(MalformedRecords, ADifficultyThatIsNoSixteenBitNumberPutsTheQuestionInNoBan
         EXPECT_EQ(bank.questions.QuestionText[p], "Q" + QString::number(p));
         EXPECT_EQ(bank.questions.QuestionDiff[p], 0);
     }
-    EXPECT_EQ(linesOf(bank.warnings.str()), 4) << bank.warnings.str();
-    EXPECT_NE(bank.warnings.str().find("Difficulty \"40000\""), std::string::npos);
+    const std::string warnings = bank.warnings.str();
+    EXPECT_EQ(linesOf(warnings), 4) << warnings;
+    for (const char* said :
+         {"position 0 (row 1 in rowid order): Difficulty \"hard\" is not a number, so the "
+          "question is in no difficulty band",
+          "position 1 (row 2 in rowid order): Difficulty \"40000\" is outside -32768 to 32767",
+          "position 2 (row 3 in rowid order): Difficulty \"-40000\" is outside -32768 to 32767",
+          "position 3 (row 4 in rowid order): Difficulty \"\" is not a number"})
+        EXPECT_NE(warnings.find(said), std::string::npos) << said << "\n" << warnings;
 }
 
 TEST(MalformedRecords, AFractionalDifficultyRoundsToTheNearestWholeNumber) {
@@ -46,6 +53,30 @@ TEST(MalformedRecords, AFractionalDifficultyRoundsToTheNearestWholeNumber) {
     EXPECT_EQ(bank.questions.QuestionDiff[2], 4);
     EXPECT_EQ(bank.picks(), (std::array<int16_t, 3>{0, 1, 2}));
     EXPECT_EQ(bank.warnings.str(), "");
+}
+
+TEST(MalformedRecords, AUsedThatIsNoneOf0And1AndMinus1IsGreyedNeverDrawnNorClearedAndReported) {
+    const std::vector<SqlValue> odd = {std::string("x"), 2LL, nullptr, 0.5, std::string("")};
+    std::vector<QuestionRow> rows;
+    for (const SqlValue& used : odd)
+        rows.push_back({1LL, 1LL, used});
+    for (long long difficulty : {1, 2, 4})
+        rows.push_back(Row(1, difficulty));
+    QuestionBank bank(rows);
+    bank.load(1, {0.0f, 0.0f, 0.0f});
+    bank.questions.ClearUsedFlags();
+    EXPECT_EQ(bank.picks(), (std::array<int16_t, 3>{5, 6, 7}));
+    std::vector<SqlValue> expected = odd;
+    expected.insert(expected.end(), {0LL, 0LL, 0LL});
+    EXPECT_EQ(bank.db.usedMarks(), expected);
+    const std::string warnings = bank.warnings.str();
+    EXPECT_EQ(linesOf(warnings), 5) << warnings;
+    EXPECT_NE(warnings.find("position 0 (row 1 in rowid order): Used \"x\" is none of 0, 1 and "
+                            "-1, so it reads as greyed"),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("position 3 (row 4 in rowid order): Used \"0.5\""), std::string::npos)
+        << warnings;
 }
 
 TEST(MalformedRecords, AQuestionOfTheLevelBeyondPosition500IsLeftOutAndKeepsItsMark) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -31,6 +32,9 @@ public:
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(sql);
     }
+
+    // How long a statement waits for the game's lock before it fails; at first not at all.
+    void waitForLocks(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
     // Runs sql with the given parameters and returns every row's values.
     std::vector<std::vector<SqlValue>> query(const std::string& sql,
@@ -124,9 +128,37 @@ public:
         db.exec("COMMIT");
     }
 
-    // The stored Used value of every record, in rowid order.
-    std::vector<SqlValue> usedMarks() const {
+    // Writes db1.mdb as sqlite3's .import makes it from `csv` when the table does not exist yet:
+    // the heading line names the fields, and every field holds text.
+    void importCsv(const QByteArray& csv) {
+        const QString csvPath = dir_.filePath(QStringLiteral("questions.csv"));
+        QFile file(csvPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
+            throw std::runtime_error("cannot write " + csvPath.toStdString());
+        file.close();
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {path(), QStringLiteral(".import --csv \"%1\" Sheet1").arg(csvPath)});
+        if (!sqlite.waitForFinished() || sqlite.exitStatus() != QProcess::NormalExit ||
+            sqlite.exitCode() != 0)
+            throw std::runtime_error("sqlite3 .import failed: " +
+                                     sqlite.readAllStandardError().toStdString());
+    }
+
+    // Sets the file's journal mode ("DELETE", "WAL"), which stays with the file.
+    void setJournalMode(const std::string& mode) const {
         SqliteTestConnection db(path());
+        const auto taken = db.query("PRAGMA journal_mode = " + mode);
+        const std::string wanted = QString::fromStdString(mode).toLower().toStdString();
+        if (taken != std::vector<std::vector<SqlValue>>{{wanted}})
+            throw std::runtime_error("journal mode " + mode + " not taken");
+    }
+
+    // The stored Used value of every record, in rowid order.
+    std::vector<SqlValue> usedMarks() const { return usedMarksIn(path()); }
+    // The same of the question database at `file`.
+    static std::vector<SqlValue> usedMarksIn(const QString& file) {
+        SqliteTestConnection db(file);
         std::vector<SqlValue> marks;
         for (auto& row : db.query("SELECT Used FROM Sheet1 ORDER BY rowid"))
             marks.push_back(row[0]);
