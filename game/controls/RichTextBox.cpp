@@ -403,7 +403,14 @@ void RichTextBox::applyPending() {
         }
         range.setPosition(run->first);
         range.setPosition(to, QTextCursor::KeepAnchor);
-        range.mergeCharFormat(drawnFormat(format, run->second));
+        const QTextCharFormat drawn = drawnFormat(format, run->second);
+        range.mergeCharFormat(drawn);
+        // An empty line is drawn in the format of the paragraph end before it; the empty line
+        // that a text begins with has none before it and takes the format of its own end.
+        if (run->first == 0 && document()->firstBlock().length() == 1) {
+            range.setPosition(0);
+            range.mergeBlockCharFormat(drawn);
+        }
         run = next;
     }
     pending_.clear();

@@ -2,6 +2,9 @@
 #include "GameFixture.h"
 #include "RichTextBox.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace {
 
 struct Character {
@@ -285,3 +288,50 @@ TEST_F(TextFitting, RichTextAnswersShrinkOnPgDn) {
     EXPECT_DOUBLE_EQ(chars[1].offset, -30);
     EXPECT_DOUBLE_EQ(Characters(*main->txtAnswer[3])[0].size, 27);
 }
+
+namespace {
+
+// The height of the first line of a block.
+double FirstLineHeight(const QTextBlock& block) {
+    return block.layout()->lineAt(0).height();
+}
+
+struct LeadingBreakCase {
+    const char* name;
+    QString stored;
+};
+
+void PrintTo(const LeadingBreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QString LongQuestion = QString("A question that goes on and on ").repeated(20);
+
+class LeadingLineBreak : public GameFixture,
+                         public ::testing::WithParamInterface<LeadingBreakCase> {};
+
+} // namespace
+
+// The empty first line is drawn at the size of the line break that ends it, so it keeps the
+// height of the lines after it while the text shrinks.
+TEST_P(LeadingLineBreak, TheEmptyFirstLineShrinksWithTheRest) {
+    StartGame();
+    questions->QuestionText[0] = GetParam().stored;
+    play().ShowQuestion(0);
+    RichTextBox& box = *main->QuestionBox;
+    ASSERT_TRUE(box.Text().startsWith(u'\n'));
+    EXPECT_EQ(ScrollBarsShown(box), 0);
+    const QTextBlock first = box.document()->begin();
+    const double fitted = FirstLineHeight(first);
+    EXPECT_DOUBLE_EQ(fitted, FirstLineHeight(first.next()));
+    Press(Qt::Key_PageUp);
+    EXPECT_LT(FirstLineHeight(first), fitted);
+    EXPECT_DOUBLE_EQ(FirstLineHeight(first), FirstLineHeight(first.next()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingLineBreak,
+    ::testing::Values(LeadingBreakCase{"ShortPlainText", "\nWhat is 7 x 6?"},
+                      LeadingBreakCase{"LongPlainText", "\n" + LongQuestion},
+                      LeadingBreakCase{"LongRichText", R"({\rtf1 \par )" + LongQuestion + "}"}),
+    [](const auto& info) { return std::string(info.param.name); });
