@@ -1,5 +1,9 @@
 #pragma once
 
-// Maps the screen's font names to the free faces of Linux desktops where the named faces are
-// not installed, choosing faces whose width keeps each caption inside its label.
-void InstallFontSubstitutes();
+#include <QFont>
+
+// The font to draw `font` in: the font itself where its face is installed, else a free face
+// of the same weight and kind for the screen's display faces: a black sans for "Arial Black",
+// a heavy slab serif for "Rockwell Extra Bold", a bold wide face for "Copperplate Gothic Bold".
+// Any other font is returned as it is.
+QFont WithStandIn(QFont font);

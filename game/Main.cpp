@@ -31,7 +31,6 @@ const QString LogoPicture = QStringLiteral(":/images/logo.svg");
 Main::Main(GameServices& services)
     : ui_(std::make_unique<Ui::Main>()), services_(services),
       play_(std::make_unique<PlayMain>(*this, services)) {
-    InstallFontSubstitutes();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(0, 0, 1024, 768);
@@ -58,10 +57,14 @@ Main::Main(GameServices& services)
     for (RichTextBox* box : txtAnswer)
         box->setBackColor(ColourIdle);
     QuestionBox->setBackColor(ColourIdle);
-    for (CaptionLabel* letter : Letter)
+    for (CaptionLabel* letter : Letter) {
+        letter->setFont(WithStandIn(letter->font()));
         letter->fitToCaption();
-    for (QLabel* label : {static_cast<QLabel*>(txtAssist), static_cast<QLabel*>(txtLevel)})
+    }
+    for (QLabel* label : {static_cast<QLabel*>(txtAssist), static_cast<QLabel*>(txtLevel)}) {
+        label->setFont(WithStandIn(label->font()));
         label->setTextFormat(Qt::PlainText);
+    }
     txtLevel->fitToCaption();
 
     sndFingers =

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool
     fonts-liberation fonts-urw-base35
+    fonts-lato fonts-roboto-slab fonts-karmilla
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 
 #include "BgrColour.h"
+#include "RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -55,10 +56,31 @@ void RichTextBox::setText(const QString& text) {
     startAtTheBeginning();
 }
 
-// Question and answer texts are data: whatever they hold, RTF control words included, shows
-// as the characters it is. Their only markup is the game's own caret codes.
+// The document's formats go in through the members, as the program's own would, so that the
+// box keeps their exact values.
 void RichTextBox::setTextRTF(const QString& text) {
-    setText(text);
+    const std::optional<RtfText> rich = ReadRtf(text);
+    if (!rich) {
+        setText(text);
+        return;
+    }
+    setText(rich->text);
+    for (const RtfRun& run : rich->runs) {
+        setSelStart(static_cast<int32_t>(run.start));
+        setSelLength(static_cast<int32_t>(run.length));
+        const RtfFormat& format = run.format;
+        if (format.fontName)
+            setSelFontName(*format.fontName);
+        setSelFontSize(format.points);
+        setSelCharOffset(format.offsetTwips);
+        if (format.colour)
+            setSelColor(*format.colour);
+        setSelBold(format.bold);
+        setSelItalic(format.italic);
+        setSelUnderline(format.underline);
+        setSelStrikeThru(format.strikeThrough);
+    }
+    setSelStart(0);
 }
 
 // A new text shows from its first line and column; the editor's own cursor would otherwise
@@ -107,12 +129,9 @@ uint32_t RichTextBox::SelColor() const {
 }
 
 void RichTextBox::setSelColor(uint32_t colour) {
-    if (!cursor_.hasSelection())
-        return;
-    openEditBlock();
     QTextCharFormat format;
     format.setForeground(fromBgr(colour));
-    cursor_.mergeCharFormat(format);
+    mergeIntoSelection(format);
 }
 
 QString RichTextBox::SelFontName() const {
@@ -137,6 +156,53 @@ double RichTextBox::SelCharOffset() const {
 
 void RichTextBox::setSelCharOffset(double twips) {
     changeEachRun([twips](CharValues& values) { values.twips = twips; });
+}
+
+bool RichTextBox::SelBold() const {
+    return selectionFormat().fontWeight() >= QFont::Bold;
+}
+
+void RichTextBox::setSelBold(bool bold) {
+    QTextCharFormat format;
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    mergeIntoSelection(format);
+}
+
+bool RichTextBox::SelItalic() const {
+    return selectionFormat().fontItalic();
+}
+
+void RichTextBox::setSelItalic(bool italic) {
+    QTextCharFormat format;
+    format.setFontItalic(italic);
+    mergeIntoSelection(format);
+}
+
+bool RichTextBox::SelUnderline() const {
+    return selectionFormat().fontUnderline();
+}
+
+void RichTextBox::setSelUnderline(bool underline) {
+    QTextCharFormat format;
+    format.setFontUnderline(underline);
+    mergeIntoSelection(format);
+}
+
+bool RichTextBox::SelStrikeThru() const {
+    return selectionFormat().fontStrikeOut();
+}
+
+void RichTextBox::setSelStrikeThru(bool strikeThru) {
+    QTextCharFormat format;
+    format.setFontStrikeOut(strikeThru);
+    mergeIntoSelection(format);
+}
+
+void RichTextBox::mergeIntoSelection(const QTextCharFormat& format) {
+    if (!cursor_.hasSelection())
+        return;
+    openEditBlock();
+    cursor_.mergeCharFormat(format);
 }
 
 uint32_t RichTextBox::BackColor() const {
@@ -337,7 +403,14 @@ void RichTextBox::applyPending() {
         }
         range.setPosition(run->first);
         range.setPosition(to, QTextCursor::KeepAnchor);
-        range.mergeCharFormat(drawnFormat(format, run->second));
+        const QTextCharFormat drawn = drawnFormat(format, run->second);
+        range.mergeCharFormat(drawn);
+        // An empty line is drawn in the format of the paragraph end before it; the empty line
+        // that a text begins with has none before it and takes the format of its own end.
+        if (run->first == 0 && document()->firstBlock().length() == 1) {
+            range.setPosition(0);
+            range.mergeBlockCharFormat(drawn);
+        }
         run = next;
     }
     pending_.clear();

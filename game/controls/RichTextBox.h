@@ -32,8 +32,10 @@ int32_t GetWindowLongA(WindowHandle handle, int32_t index);
 // Text reads one character per position; a line break ("\n", "\r\n" or "\r" as set) is one
 // position and reads back as "\n".
 //
-// TextRTF replaces the whole content with the text as it stands: texts are data, never read
-// as RTF, HTML or any other markup.
+// TextRTF replaces the whole content. A text that begins with "{\rtf" and reads as RTF (see
+// RtfReader.h) shows its text and character formatting, with the sizes and offsets it gives
+// kept exactly like those set through the members; every other text, malformed RTF included,
+// shows as the characters it is, never read as HTML or any other markup.
 //
 // Drawing: a size below 0.1 point (0 included) is drawn at 0.1 point, which shows nothing and
 // takes no height, while SelFontSize still reads back the size set. An offset is drawn as a
@@ -66,6 +68,14 @@ public:
     void setSelFontSize(double points);
     double SelCharOffset() const;
     void setSelCharOffset(double twips);
+    bool SelBold() const;
+    void setSelBold(bool bold);
+    bool SelItalic() const;
+    void setSelItalic(bool italic);
+    bool SelUnderline() const;
+    void setSelUnderline(bool underline);
+    bool SelStrikeThru() const;
+    void setSelStrikeThru(bool strikeThru);
 
     uint32_t BackColor() const;
     void setBackColor(uint32_t colour);
@@ -97,6 +107,7 @@ private:
     void closeEditBlock();
     QTextCharFormat formatAt(int32_t position) const;
     QTextCharFormat selectionFormat() const;
+    void mergeIntoSelection(const QTextCharFormat& format);
     CharValues valuesOf(const QTextCharFormat& format) const;
     QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
     CharValues selectionValues() const;

@@ -3,6 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -113,6 +115,27 @@ TEST(RichTextBoxDrawing, ShrinkingNeverMakesTheTextTaller) {
         EXPECT_LE(height, lastHeight) << points << " points";
         lastHeight = height;
     }
+}
+
+// The heights of the lines of a text that begins with a line break: the empty first line and
+// the line after it.
+std::pair<double, double> firstTwoLineHeights(RichTextBox& box) {
+    box.Refresh();
+    const QTextBlock first = box.document()->begin();
+    return {first.layout()->lineAt(0).height(), first.next().layout()->lineAt(0).height()};
+}
+
+TEST(RichTextBoxDrawing, AnEmptyFirstLineTakesTheSizeOfItsLineBreak) {
+    RichTextBox box;
+    box.resize(kQuestionBoxSize);
+    box.setText("\nWhat is 7 x 6?");
+    giveBaseFormat(box, 48);
+    const auto [first, second] = firstTwoLineHeights(box);
+    EXPECT_DOUBLE_EQ(first, second);
+    giveBaseFormat(box, 12);
+    const auto [smallFirst, smallSecond] = firstTwoLineHeights(box);
+    EXPECT_DOUBLE_EQ(smallFirst, smallSecond);
+    EXPECT_LT(smallFirst, first / 2);
 }
 
 // "xp" with the "p" in `font`: how far the ink of the "p" reaches below that of the "x",

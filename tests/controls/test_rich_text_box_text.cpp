@@ -6,7 +6,8 @@
 
 namespace {
 
-// Texts that Qt would take for HTML or entities if it were asked to guess.
+// Texts that Qt would take for HTML or entities if it were asked to guess, and RTF that is
+// malformed or not RTF at all.
 class PlainTextShownLiterally : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlainTextShownLiterally, ThroughTextRTF) {
@@ -30,8 +31,8 @@ TEST_P(PlainTextShownLiterally, ThroughText) {
 INSTANTIATE_TEST_SUITE_P(Texts, PlainTextShownLiterally,
                          testing::Values("<b>x</b>", "<html><body>Hi</body></html>",
                                          "A &amp; B &lt; C", "<a href=\"x\">link</a>", "one<br>two",
-                                         "{\\rtf1\\ansi \\b bold\\b0}", "{\\rt not rich",
-                                         " {\\rtf1 x}"));
+                                         "{\\rtf1\\ansi \\b bold\\b0", "{\\rtf1 a}}",
+                                         "{\\rtf1 \\'zz}", "{\\rt not rich", " {\\rtf1 x}"));
 
 TEST(RichTextBoxText, TextRTFReplacesTheWholeContent) {
     RichTextBox box;

@@ -1,5 +1,7 @@
 #include "ScreenReading.h"
 
+#include "FontSubstitutes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -190,9 +192,8 @@ QString levelCaptionShown(const QImage& screen) {
     const InkMask shown = inkIn(screen, Board::CaptionStrip);
     if (shown.bounds.isEmpty())
         return {};
-    // The game's caption font and colour; its font name is substituted by a free serif face.
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPointSize(18);
+    // The game's caption font, or the face that stands in for it, and colour.
+    const QFont font = WithStandIn(QFont(QStringLiteral("Copperplate Gothic Bold"), 18));
     QString best;
     double bestOverlap = 0.5; // below this the strip shows none of the captions
     for (const QString& caption : {QStringLiteral("Elementary"), QStringLiteral("Junior High"),

@@ -1,8 +1,11 @@
 #include "CaptionLabel.h"
+#include "Colours.h"
 #include "GameFixture.h"
 #include "GameState.h"
 #include "RichTextBox.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSvgWidget>
 
@@ -28,6 +31,22 @@ bool AnyPixel(const QImage& image, const QRect& area, const std::function<bool(Q
 
 bool AllPixels(const QImage& image, const QRect& area, const QColor& colour) {
     return !AnyPixel(image, area, [&](QColor c) { return c != colour; });
+}
+
+// The smallest rectangle of `area` holding every pixel that passes `test`.
+QRect InkBounds(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The poll caption's light cyan, also where its edges blend into navy; not the white outlines
+// of the progress digits above it.
+bool PollCyan(QColor c) {
+    return c.green() > 200 && c.blue() > 200 && c.red() < 180;
 }
 
 } // namespace
@@ -112,4 +131,93 @@ TEST_F(GameScreen, TitleScreenPictureShowsNavyGroundBlueDigitsAndTheAudiencePoll
         return c.red() > 100 && c.green() > 220 && c.blue() > 220;
     };
     EXPECT_TRUE(AnyPixel(shot, QRect(856, 668, 159, 40), lightCyan));
+}
+
+namespace {
+
+struct StandInCase {
+    const char* name;
+    QLabel* (*label)(Main&);
+    const char* named;
+    const char* family;
+    int weight;
+    const char* style;
+};
+
+void PrintTo(const StandInCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const StandInCase StandInCases[] = {
+    {"LettersInABlackSans", [](Main& m) -> QLabel* { return m.Letter[2]; }, "Arial Black", "Lato",
+     QFont::Black, "Black Italic"},
+    {"PollInAHeavySlabSerif", [](Main& m) -> QLabel* { return m.txtAssist; }, "Rockwell Extra Bold",
+     "Roboto Slab", QFont::Bold, "Bold"},
+    {"LevelInABoldWideFace", [](Main& m) -> QLabel* { return m.txtLevel; },
+     "Copperplate Gothic Bold", "Karmilla", QFont::Bold, "Bold"},
+};
+
+class StandInFont : public GameFixture, public ::testing::WithParamInterface<StandInCase> {};
+
+} // namespace
+
+TEST_P(StandInFont, AMissingDisplayFaceIsDrawnInAFreeFaceOfItsWeightAndKind) {
+    const StandInCase& c = GetParam();
+    if (QFontDatabase::hasFamily(c.named))
+        GTEST_SKIP() << c.named << " is installed and drawn itself";
+    StartGame();
+    const QFontInfo drawn(c.label(*main)->font());
+    EXPECT_EQ(drawn.family(), c.family);
+    EXPECT_GE(drawn.weight(), c.weight);
+    EXPECT_EQ(drawn.styleName(), c.style);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, StandInFont, ::testing::ValuesIn(StandInCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreen, AudiencePollIsDrawnAtTheTopOfItsLabelCentredAcross) {
+    StartGame();
+    const QImage shot = main->grab().toImage();
+    const QRect label = main->txtAssist->geometry();
+    const QRect ink = InkBounds(shot, label, PollCyan);
+    ASSERT_FALSE(ink.isEmpty());
+    // Above the place where a caption centred top to bottom would begin its line.
+    const int centredLine = (label.height() - QFontMetrics(main->txtAssist->font()).height()) / 2;
+    EXPECT_LT(ink.top() - label.top(), centredLine);
+    // Whole within the label, with the same room on either side.
+    EXPECT_GT(ink.left(), label.left());
+    EXPECT_LT(ink.right(), label.right());
+    EXPECT_NEAR(ink.left() - label.left(), label.right() - ink.right(), 2);
+}
+
+TEST_F(GameScreen, EveryLevelCaptionFitsItsLabelInsideTheWindow) {
+    StartGame();
+    CaptionLabel& level = *main->txtLevel;
+    const QFontMetrics metrics(level.font());
+    for (const QString caption : {"Elementary", "Junior High", "High School"}) {
+        level.setCaption(caption);
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_TRUE(main->rect().contains(level.geometry()));
+        EXPECT_GE(level.width(), metrics.horizontalAdvance(caption));
+        EXPECT_GE(level.height(), metrics.height());
+    }
+}
+
+TEST_F(GameScreen, ColouredAnswerBoxesAreDrawnWholeOverTheLettersTheyTouch) {
+    StartGame();
+    play().ShowBoard();
+    // The letters of the right column reach into the left column's boxes.
+    ASSERT_TRUE(main->Letter[1]->geometry().intersects(main->txtAnswer[0]->geometry()));
+    ASSERT_TRUE(main->Letter[3]->geometry().intersects(main->txtAnswer[2]->geometry()));
+    const uint32_t colours[] = {ColourSelected, ColourLocked, ColourRight, ColourWrong};
+    for (int i = 0; i < 4; ++i)
+        main->txtAnswer[i]->setBackColor(colours[i]);
+    const QImage shot = main->grab().toImage();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(AllPixels(shot, main->txtAnswer[i]->geometry(), fromBgr(colours[i])));
+        // The letter still shows beside its box.
+        const QRect letter = main->Letter[i]->geometry();
+        EXPECT_TRUE(AnyPixel(shot, letter, [](QColor c) { return c.lightness() > 200; }));
+    }
 }

@@ -2,6 +2,9 @@
 #include "GameFixture.h"
 #include "RichTextBox.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace {
 
 struct Character {
@@ -49,6 +52,13 @@ const MarkupCase MarkupCases[] = {
     {"TrailingCaretRemovedAlone", "ab^", "ab", 1, 48, 36, 0, "arial"},
     {"TrailingPairFormatsNothing", "ab^p", "ab", 1, 48, 36, 0, "arial"},
     {"CharacterBeforeACodeKeepsBaseFormat", "x^p2", "x2", 0, 48, 36, 0, "arial"},
+    {"RichTextTakesTheBaseFormat", R"({\rtf1{\fonttbl{\f0 Times;}}\f0\fs20 Plain words\par})",
+     "Plain words", 0, 48, 36, 0, "arial"},
+    {"RichTextWithACaretCode", R"({\rtf1\fs20 x^p2 + 1\par})", "x2 + 1", 1, 24, 18, 300, "arial"},
+    {"RichTextWithASymbolCode", R"({\rtf1 ^sp r})", "p r", 0, 48, 36, 0, "symbol"},
+    {"ARaiseOfTheRichTextStays", R"({\rtf1 x{\up6 2}})", "x2", 1, 48, 36, 60, "arial"},
+    {"ALoweringOfTheRichTextStays", R"({\rtf1 H{\dn4 2}O})", "H2O", 1, 48, 36, -40, "arial"},
+    {"MalformedRichTextShowsAsItStands", R"({\rtf1 x^p2)", R"({\rtf1 x2)", 8, 24, 18, 300, "arial"},
 };
 
 void PrintTo(const MarkupCase& c, std::ostream* os) {
@@ -219,3 +229,109 @@ TEST_P(LongWordShrink, ALongFirstWordGetsOneShrinkStep) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LongWordShrink, ::testing::ValuesIn(LongWordCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFitting, RichTextKeepsTheStyleThatTheMarkupPassDoesNotSet) {
+    StartGame();
+    questions->QuestionText[0] =
+        R"({\rtf1\ansi{\fonttbl\f0 Times New Roman;}{\colortbl;\red255\green0\blue0;})"
+        R"(\f0\fs20\cf1 What is {\b 7} x {\i 6}? {\ul A} {\strike B}\par})";
+    play().ShowQuestion(0);
+    RichTextBox& box = *main->QuestionBox;
+    ASSERT_EQ(box.Text(), "What is 7 x 6? A B");
+    const auto chars = Characters(box);
+    for (int k = 0; k < box.Text().size(); ++k) {
+        box.setSelStart(k);
+        box.setSelLength(1);
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(chars[k].size, 48);
+        EXPECT_EQ(chars[k].font, "arial");
+        EXPECT_EQ(box.SelColor(), 0xFFFFFFu);
+        EXPECT_EQ(box.SelBold(), k == 8);
+        EXPECT_EQ(box.SelItalic(), k == 12);
+        EXPECT_EQ(box.SelUnderline(), k == 15);
+        EXPECT_EQ(box.SelStrikeThru(), k == 17);
+    }
+}
+
+TEST_F(TextFitting, ShrinkStepsWorkOnTheSizesAndOffsetsOfRichText) {
+    StartGame();
+    questions->QuestionText[0] = R"({\rtf1 A{\up6 2}{\dn4 3}^p4})";
+    play().ShowQuestion(0);
+    const double sizes[] = {36, 27, 20.25, 15};
+    const double raised[] = {45, 33.75, 24.75, 18};
+    const double lowered[] = {-30, -22.5, -17.25, -13.5};
+    const double caretRaised[] = {225, 168.75, 126, 94.5};
+    for (int step = 0; step < 4; ++step) {
+        play().ShrinkQuestion();
+        const auto chars = Characters(*main->QuestionBox);
+        SCOPED_TRACE(step + 1);
+        EXPECT_DOUBLE_EQ(chars[0].size, sizes[step]);
+        EXPECT_DOUBLE_EQ(chars[1].size, sizes[step]);
+        EXPECT_DOUBLE_EQ(chars[1].offset, raised[step]);
+        EXPECT_DOUBLE_EQ(chars[2].offset, lowered[step]);
+        EXPECT_DOUBLE_EQ(chars[3].offset, caretRaised[step]);
+    }
+}
+
+TEST_F(TextFitting, RichTextAnswersShrinkOnPgDn) {
+    StartGame();
+    questions->CorrectText[5] = R"({\rtf1 H{\dn4 2}O\par})";
+    for (int n = 0; n < 3; ++n)
+        questions->WrongText[5][n] = R"({\rtf1\b w})";
+    random.script(Placement(0, {1, 2, 3}));
+    play().QuestionNo = 1;
+    play().ShowAnswers(5);
+    Press(Qt::Key_PageDown);
+    const auto chars = Characters(*main->txtAnswer[0]);
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_DOUBLE_EQ(chars[1].size, 27);
+    EXPECT_DOUBLE_EQ(chars[1].offset, -30);
+    EXPECT_DOUBLE_EQ(Characters(*main->txtAnswer[3])[0].size, 27);
+}
+
+namespace {
+
+// The height of the first line of a block.
+double FirstLineHeight(const QTextBlock& block) {
+    return block.layout()->lineAt(0).height();
+}
+
+struct LeadingBreakCase {
+    const char* name;
+    QString stored;
+};
+
+void PrintTo(const LeadingBreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QString LongQuestion = QString("A question that goes on and on ").repeated(20);
+
+class LeadingLineBreak : public GameFixture,
+                         public ::testing::WithParamInterface<LeadingBreakCase> {};
+
+} // namespace
+
+// The empty first line is drawn at the size of the line break that ends it, so it keeps the
+// height of the lines after it while the text shrinks.
+TEST_P(LeadingLineBreak, TheEmptyFirstLineShrinksWithTheRest) {
+    StartGame();
+    questions->QuestionText[0] = GetParam().stored;
+    play().ShowQuestion(0);
+    RichTextBox& box = *main->QuestionBox;
+    ASSERT_TRUE(box.Text().startsWith(u'\n'));
+    EXPECT_EQ(ScrollBarsShown(box), 0);
+    const QTextBlock first = box.document()->begin();
+    const double fitted = FirstLineHeight(first);
+    EXPECT_DOUBLE_EQ(fitted, FirstLineHeight(first.next()));
+    Press(Qt::Key_PageUp);
+    EXPECT_LT(FirstLineHeight(first), fitted);
+    EXPECT_DOUBLE_EQ(FirstLineHeight(first), FirstLineHeight(first.next()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingLineBreak,
+    ::testing::Values(LeadingBreakCase{"ShortPlainText", "\nWhat is 7 x 6?"},
+                      LeadingBreakCase{"LongPlainText", "\n" + LongQuestion},
+                      LeadingBreakCase{"LongRichText", R"({\rtf1 \par )" + LongQuestion + "}"}),
+    [](const auto& info) { return std::string(info.param.name); });
