@@ -1,6 +1,7 @@
 // How long the audience waits at each question: the display work of one question (the question
 // and its four answers formatted and fitted) beside the bare baseline of the same five texts put
-// into plain QTextEdits of the same sizes and laid out once. Prints the figures; fails nothing.
+// into plain QTextEdits of the same sizes and laid out once. Each round ends by running the
+// events it posted (see RunPostedEvents). Prints the figures; fails nothing.
 #include "FakeDesktop.h"
 #include "Main.h"
 #include "PlayMain.h"
@@ -40,6 +41,12 @@ Texts LongQuestion() {
             {"The first answer", "The second answer", "The third answer", "The fourth answer"}};
 }
 
+// As the end-to-end suite's longest texts: question and answers of 40,000 characters each.
+Texts HugeQuestion() {
+    const QString text = Repeat("Forty thousand characters of text. ", 40000);
+    return {text, {text + "!", text, text, text}};
+}
+
 // A game screen over fakes of the desktop, with the texts at record position 0.
 class Screen {
 public:
@@ -59,6 +66,13 @@ public:
         main.Play().ShowAnswers(0);
     }
 
+    // The presenter selects, locks and reveals answer A.
+    void LockAndReveal() {
+        main.Play().SelectAnswer(1);
+        main.Play().SelectAnswer(5);
+        main.Play().RevealAnswer();
+    }
+
 private:
     FakeDesktop desktop;
     ClockRandomSource random;
@@ -74,10 +88,30 @@ private:
     Main main{services};
 };
 
+// The events that one round posted, as the game's event loop runs them after a key: the
+// queued ends of edit blocks and the layout requests of the boxes. The paint that follows is
+// left out, as in the baseline.
+void RunPostedEvents() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void ShowQuestion(benchmark::State& state, const Texts& texts) {
     Screen screen(texts);
-    for (auto _ : state)
+    for (auto _ : state) {
         screen.ShowOneQuestion();
+        RunPostedEvents();
+    }
+}
+
+void ShowLockAndReveal(benchmark::State& state, const Texts& texts) {
+    Screen screen(texts);
+    for (auto _ : state) {
+        screen.ShowOneQuestion();
+        RunPostedEvents();
+        screen.LockAndReveal();
+        RunPostedEvents();
+    }
 }
 
 void Baseline(benchmark::State& state, const Texts& texts) {
@@ -95,6 +129,7 @@ void Baseline(benchmark::State& state, const Texts& texts) {
             edits[i + 1]->setPlainText(texts.answers[i]);
         for (auto& edit : edits)
             benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+        RunPostedEvents();
     }
 }
 
@@ -102,6 +137,9 @@ BENCHMARK_CAPTURE(ShowQuestion, typical, TypicalQuestion())->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(Baseline, typical, TypicalQuestion())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowQuestion, long_2000, LongQuestion())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Baseline, long_2000, LongQuestion())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowLockAndReveal, huge_40000, HugeQuestion())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 
