@@ -7,9 +7,10 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), cursor_(document(
 }
 
 int32_t RichTextBox::length() const {
-    return document()->characterCount() - 1;
+    return length_;
 }
 
 QString RichTextBox::Text() const {
@@ -49,11 +50,17 @@ QString RichTextBox::Text() const {
     return text;
 }
 
+// The old text goes without being laid out, and the new one is laid out once, with the formats
+// that the members give it, when the edit block that this opens closes.
 void RichTextBox::setText(const QString& text) {
-    pending_.clear();
-    closeEditBlock();
+    holdLayout();
+    pendingFrom_ = pendingTo_ = 0;
+    endEditBlock();
     document()->setPlainText(text);
+    length_ = document()->characterCount() - 1;
+    states_.assign(static_cast<size_t>(length_), stateOf(QTextCharFormat()));
     startAtTheBeginning();
+    openEditBlock();
 }
 
 // The document's formats go in through the members, as the program's own would, so that the
@@ -88,37 +95,47 @@ void RichTextBox::setTextRTF(const QString& text) {
 void RichTextBox::startAtTheBeginning() {
     cursor_ = QTextCursor(document());
     setTextCursor(cursor_);
+    selStart_ = selLength_ = 0;
 }
 
 int32_t RichTextBox::SelStart() const {
-    return cursor_.selectionStart();
+    return selStart_;
 }
 
 void RichTextBox::setSelStart(int32_t start) {
-    openEditBlock();
-    cursor_.setPosition(std::clamp(start, 0, length()));
+    selStart_ = std::clamp(start, 0, length());
+    selLength_ = 0;
 }
 
 int32_t RichTextBox::SelLength() const {
-    return cursor_.selectionEnd() - cursor_.selectionStart();
+    return selLength_;
 }
 
 void RichTextBox::setSelLength(int32_t length) {
-    openEditBlock();
-    const int32_t start = cursor_.selectionStart();
-    const auto end =
-        static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + length, start, this->length()));
-    cursor_.setPosition(start);
-    cursor_.setPosition(end, QTextCursor::KeepAnchor);
+    const auto end = std::clamp<int64_t>(int64_t{selStart_} + length, selStart_, this->length());
+    selLength_ = static_cast<int32_t>(end - selStart_);
 }
 
 void RichTextBox::setSelText(const QString& text) {
     openEditBlock();
     applyPending(); // the positions of the pending values are about to move
+    cursor_.setPosition(selStart_);
+    cursor_.setPosition(selStart_ + selLength_, QTextCursor::KeepAnchor);
     if (text.isEmpty())
         cursor_.removeSelectedText();
     else
         cursor_.insertText(text);
+    const auto from = states_.begin() + selStart_;
+    states_.erase(from, from + selLength_);
+    // Inserted characters take the format of the text around them.
+    const int32_t inserted = document()->characterCount() - 1 - (length_ - selLength_);
+    std::vector<CharState> added;
+    for (int32_t k = 0; k < inserted; ++k)
+        added.push_back(stateOf(formatAt(selStart_ + k)));
+    states_.insert(states_.begin() + selStart_, added.begin(), added.end());
+    length_ = static_cast<int32_t>(states_.size());
+    selStart_ = cursor_.position();
+    selLength_ = 0;
 }
 
 uint32_t RichTextBox::SelColor() const {
@@ -135,11 +152,12 @@ void RichTextBox::setSelColor(uint32_t colour) {
 }
 
 QString RichTextBox::SelFontName() const {
-    return selectionValues().fontName;
+    return fontNames_[selectionValues().font];
 }
 
 void RichTextBox::setSelFontName(const QString& name) {
-    changeEachRun([&name](CharValues& values) { values.fontName = name; });
+    const uint16_t font = fontIndex(name);
+    changeValues([font](CharValues& values) { values.font = font; });
 }
 
 double RichTextBox::SelFontSize() const {
@@ -147,7 +165,7 @@ double RichTextBox::SelFontSize() const {
 }
 
 void RichTextBox::setSelFontSize(double points) {
-    changeEachRun([points](CharValues& values) { values.points = points; });
+    changeValues([points](CharValues& values) { values.points = points; });
 }
 
 double RichTextBox::SelCharOffset() const {
@@ -155,7 +173,7 @@ double RichTextBox::SelCharOffset() const {
 }
 
 void RichTextBox::setSelCharOffset(double twips) {
-    changeEachRun([twips](CharValues& values) { values.twips = twips; });
+    changeValues([twips](CharValues& values) { values.twips = twips; });
 }
 
 bool RichTextBox::SelBold() const {
@@ -199,9 +217,11 @@ void RichTextBox::setSelStrikeThru(bool strikeThru) {
 }
 
 void RichTextBox::mergeIntoSelection(const QTextCharFormat& format) {
-    if (!cursor_.hasSelection())
+    if (selLength_ == 0)
         return;
     openEditBlock();
+    cursor_.setPosition(selStart_);
+    cursor_.setPosition(selStart_ + selLength_, QTextCursor::KeepAnchor);
     cursor_.mergeCharFormat(format);
 }
 
@@ -226,23 +246,16 @@ WindowHandle RichTextBox::hwnd() const {
 }
 
 void RichTextBox::setVisible(bool visible) {
-    if (visible)
+    if (visible) {
         closeEditBlock();
+        deliverPendingResizes();
+    }
     QTextEdit::setVisible(visible);
 }
 
 int32_t RichTextBox::ScrollBarStyle() {
     closeEditBlock();
-    // A hidden box gets its resize events only when it shows; its scroll bars would answer
-    // for a viewport of the wrong size until then.
-    // The box places its viewport, then the viewport's size sets the width the text wraps at.
-    for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
-        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
-            QResizeEvent resized(widget->size(), QSize());
-            QCoreApplication::sendEvent(widget, &resized);
-            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-        }
-    }
+    deliverPendingResizes();
     document()->documentLayout()->documentSize(); // finishes a layout left for later
     int32_t style = 0;
     if (verticalScrollBar()->isVisibleTo(this))
@@ -250,6 +263,22 @@ int32_t RichTextBox::ScrollBarStyle() {
     if (horizontalScrollBar()->isVisibleTo(this))
         style |= WS_HSCROLL;
     return style;
+}
+
+// A hidden box gets its resize events only when it shows; its scroll bars would answer for a
+// viewport of the wrong size until then. The box places its viewport, then the viewport's size
+// sets the width the text wraps at: a viewport whose text is already laid out at its width is
+// told that its size stayed, so that its scroll bars follow without a new layout.
+void RichTextBox::deliverPendingResizes() {
+    for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        const bool laidOut =
+            widget == viewport() && document()->pageSize().width() == widget->width();
+        QResizeEvent resized(widget->size(), laidOut ? widget->size() : QSize());
+        QCoreApplication::sendEvent(widget, &resized);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void RichTextBox::resizeEvent(QResizeEvent* event) {
@@ -275,8 +304,41 @@ void RichTextBox::closeEditBlock() {
     if (!editBlockOpen_)
         return;
     applyPending();
+    endEditBlock();
+    releaseLayout();
+}
+
+void RichTextBox::endEditBlock() {
+    if (!editBlockOpen_)
+        return;
     editBlockOpen_ = false;
     cursor_.endEditBlock();
+}
+
+// A null page size keeps the document from laying out the text that replaces the old one.
+void RichTextBox::holdLayout() {
+    if (heldPageSize_ || document()->pageSize().isNull())
+        return;
+    heldPageSize_ = document()->pageSize();
+    document()->setPageSize(QSizeF(0, 0));
+}
+
+// Lays the new text out whole, as an edit lays out what it changes, before the scroll bars
+// follow its size.
+void RichTextBox::releaseLayout() {
+    if (!heldPageSize_)
+        return;
+    const QSizeF pageSize = *std::exchange(heldPageSize_, std::nullopt);
+    if (!document()->pageSize().isNull())
+        return; // the box has been laid out at a new size meanwhile
+    {
+        const QSignalBlocker quiet(document()->documentLayout());
+        document()->setPageSize(pageSize);
+        document()->documentLayout()->documentSize();
+    }
+    QResizeEvent sameSize(viewport()->size(), viewport()->size());
+    QCoreApplication::sendEvent(viewport(), &sameSize);
+    viewport()->update();
 }
 
 // The format of the character at `position`; a paragraph end carries the format that the
@@ -292,38 +354,56 @@ QTextCharFormat RichTextBox::formatAt(int32_t position) const {
 
 // The format of the first selected character; with no selection, of the character before.
 QTextCharFormat RichTextBox::selectionFormat() const {
-    const int32_t start = cursor_.selectionStart();
-    if (cursor_.hasSelection())
-        return formatAt(start);
-    return start > 0 ? formatAt(start - 1) : QTextCharFormat();
+    if (selLength_ > 0)
+        return formatAt(selStart_);
+    return selStart_ > 0 ? formatAt(selStart_ - 1) : QTextCharFormat();
 }
 
 // The values of the first selected character; with no selection, of the character before.
 RichTextBox::CharValues RichTextBox::selectionValues() const {
-    const int32_t start = cursor_.selectionStart();
-    if (cursor_.hasSelection())
-        return valuesAt(start);
-    return start > 0 ? valuesAt(start - 1) : valuesOf(QTextCharFormat());
+    if (selLength_ > 0)
+        return resolved(states_[selStart_].values);
+    return resolved(selStart_ > 0 ? states_[selStart_ - 1].values : CharValues{});
 }
 
-RichTextBox::CharValues RichTextBox::valuesAt(int32_t position) const {
-    const auto pending = pending_.find(position);
-    return pending != pending_.end() ? pending->second : valuesOf(formatAt(position));
+uint16_t RichTextBox::fontIndex(const QString& name) const {
+    const auto known = std::find(fontNames_.begin() + 1, fontNames_.end(), name);
+    if (known != fontNames_.end())
+        return static_cast<uint16_t>(known - fontNames_.begin());
+    fontNames_.push_back(name);
+    return static_cast<uint16_t>(fontNames_.size() - 1);
 }
 
-RichTextBox::CharValues RichTextBox::valuesOf(const QTextCharFormat& format) const {
-    const QFont defaultFont = document()->defaultFont();
-    CharValues values;
+// What the members read for a character in `format`, which the document drew from values set
+// through them only if it carries the exact size.
+RichTextBox::CharState RichTextBox::stateOf(const QTextCharFormat& format) const {
+    CharState state;
     const QStringList families = format.fontFamilies().toStringList();
-    values.fontName = families.isEmpty() ? defaultFont.family() : families.first();
-    if (format.hasProperty(kExactSizeProperty))
-        values.points = format.doubleProperty(kExactSizeProperty);
-    else if (format.hasProperty(QTextFormat::FontPointSize))
-        values.points = format.fontPointSize();
-    else
-        values.points = defaultFont.pointSizeF();
-    values.twips = format.doubleProperty(kOffsetTwipsProperty);
-    return values;
+    if (!families.isEmpty())
+        state.values.font = fontIndex(families.first());
+    state.drawn = format.hasProperty(kExactSizeProperty);
+    if (state.drawn || format.hasProperty(QTextFormat::FontPointSize)) {
+        state.values.hasPoints = true;
+        state.values.points =
+            state.drawn ? format.doubleProperty(kExactSizeProperty) : format.fontPointSize();
+    }
+    state.values.twips = format.doubleProperty(kOffsetTwipsProperty);
+    return state;
+}
+
+// `values` with the document's default font and size where they leave them open.
+RichTextBox::CharValues RichTextBox::resolved(const CharValues& values) const {
+    if (values.font != 0 && values.hasPoints)
+        return values;
+    CharValues explicitValues = values;
+    const QFont defaultFont = document()->defaultFont();
+    if (values.font == 0)
+        explicitValues.font = fontIndex(defaultFont.family());
+    if (!values.hasPoints) {
+        explicitValues.hasPoints = true;
+        explicitValues.points = defaultFont.pointSizeF();
+    }
+    return explicitValues;
 }
 
 // The properties that draw `values`: the font, the nearest size Qt draws, and the offset as
@@ -332,7 +412,7 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
                                          const CharValues& values) const {
     const double drawnPoints = std::max(values.points, kSmallestDrawnPoints);
     QTextCharFormat drawn;
-    drawn.setFontFamilies(QStringList{values.fontName});
+    drawn.setFontFamilies(QStringList{fontNames_[values.font]});
     drawn.setFontPointSize(drawnPoints);
     drawn.setProperty(kExactSizeProperty, values.points);
     drawn.setProperty(kOffsetTwipsProperty, values.twips);
@@ -346,7 +426,7 @@ QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
 double RichTextBox::baselinePercent(const QTextCharFormat& current, const CharValues& values,
                                     double drawnPoints) const {
     QFont font = current.font().resolve(document()->defaultFont());
-    font.setFamilies({values.fontName});
+    font.setFamilies({fontNames_[values.font]});
     font.setPointSizeF(drawnPoints);
     const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / kPointsPerInch;
     // A font too small to draw has no height; its offset is then 0, never 0/0 (a NaN in a
@@ -364,54 +444,86 @@ double RichTextBox::lineHeight(const QFont& font) const {
     return *known;
 }
 
-// Applies `change` to the values of every selected character. The new values wait in
-// pending_ until the edit block closes, and then go into the document a stretch of equal
-// characters at a time: merging a format into the document character by character is what a
-// shrink step would otherwise spend its time on.
-template <typename Change> void RichTextBox::changeEachRun(Change change) {
-    if (!cursor_.hasSelection())
+// Applies `change` to the values of every selected character. The new values wait in states_
+// until the edit block closes, and then go into the document a stretch of equal characters at
+// a time: merging a format into the document character by character is what a shrink step
+// would otherwise spend its time on.
+template <typename Change> void RichTextBox::changeValues(Change change) {
+    if (selLength_ == 0)
         return;
     openEditBlock();
-    const int32_t end = cursor_.selectionEnd();
-    for (int32_t position = cursor_.selectionStart(); position < end; ++position) {
-        const auto pending = pending_.find(position);
-        if (pending != pending_.end()) {
-            change(pending->second);
-            continue;
-        }
-        const QTextCharFormat format = formatAt(position);
-        const CharValues before = valuesOf(format);
+    const int32_t end = selStart_ + selLength_;
+    for (int32_t position = selStart_; position < end; ++position) {
+        CharState& state = states_[position];
+        const CharValues before = resolved(state.values);
         CharValues values = before;
         change(values);
         // Characters already drawn from these very values need no change.
-        if (values != before || !format.hasProperty(kExactSizeProperty))
-            pending_.emplace(position, values);
+        if (state.pending || values != before || !state.drawn) {
+            state.values = values;
+            state.pending = true;
+        }
     }
+    const bool nonePending = pendingFrom_ >= pendingTo_;
+    pendingFrom_ = nonePending ? selStart_ : std::min(pendingFrom_, selStart_);
+    pendingTo_ = nonePending ? end : std::max(pendingTo_, end);
+}
+
+// The stretches of one format that cover the characters from `from` to `to`, in order.
+std::vector<RichTextBox::FormatRun> RichTextBox::formatRuns(int32_t from, int32_t to) const {
+    std::vector<FormatRun> runs;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs.push_back({fragment.position() + fragment.length(), fragment.charFormatIndex(),
+                            fragment.charFormat()});
+        }
+        const QTextBlock next = block.next();
+        if (next.isValid())
+            runs.push_back({next.position(), next.charFormatIndex(), next.charFormat()});
+    }
+    return runs;
 }
 
 void RichTextBox::applyPending() {
+    if (pendingFrom_ >= pendingTo_)
+        return;
+    const std::vector<FormatRun> runs = formatRuns(pendingFrom_, pendingTo_);
+    auto run = runs.begin();
+    auto runAt = [&run](int32_t position) {
+        while (run->end <= position)
+            ++run;
+        return run;
+    };
     QTextCursor range(document());
-    auto run = pending_.begin();
-    while (run != pending_.end()) {
-        const QTextCharFormat format = formatAt(run->first);
-        auto next = std::next(run);
-        int32_t to = run->first + 1;
-        while (next != pending_.end() && next->first == to && next->second == run->second &&
-               formatAt(to) == format) {
-            ++to;
-            ++next;
+    int32_t from = pendingFrom_;
+    while (from < pendingTo_) {
+        if (!states_[from].pending) {
+            ++from;
+            continue;
         }
-        range.setPosition(run->first);
+        const auto first = runAt(from);
+        const CharValues& values = states_[from].values;
+        int32_t to = from + 1;
+        while (to < pendingTo_ && states_[to].pending && states_[to].values == values &&
+               runAt(to)->index == first->index)
+            ++to;
+        range.setPosition(from);
         range.setPosition(to, QTextCursor::KeepAnchor);
-        const QTextCharFormat drawn = drawnFormat(format, run->second);
+        const QTextCharFormat drawn = drawnFormat(first->format, values);
         range.mergeCharFormat(drawn);
         // An empty line is drawn in the format of the paragraph end before it; the empty line
         // that a text begins with has none before it and takes the format of its own end.
-        if (run->first == 0 && document()->firstBlock().length() == 1) {
+        if (from == 0 && document()->firstBlock().length() == 1) {
             range.setPosition(0);
             range.mergeBlockCharFormat(drawn);
         }
-        run = next;
+        for (int32_t k = from; k < to; ++k) {
+            states_[k].drawn = true;
+            states_[k].pending = false;
+        }
+        from = to;
     }
-    pending_.clear();
+    pendingFrom_ = pendingTo_ = 0;
 }

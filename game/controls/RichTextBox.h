@@ -4,7 +4,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
-#include <map>
+#include <optional>
+#include <vector>
 
 // The box's window handle, as the style query takes it.
 struct WindowHandle {
@@ -41,10 +42,12 @@ int32_t GetWindowLongA(WindowHandle handle, int32_t index);
 // takes no height, while SelFontSize still reads back the size set. An offset is drawn as a
 // raise or lowering of the glyph by that many twips (20 to the point).
 //
-// Selection walks set members character by character; to keep them cheap the box holds one
-// edit block open while members are set and closes it before anything that needs the
-// layout: the style query, Refresh, showing, painting, resizing, and a return to the event
-// loop.
+// Selection walks set members character by character; to keep them cheap the box keeps the
+// values of every character (font, size, offset) beside the document and reads them from
+// there, holds one edit block open while members are set, and closes it before anything that
+// needs the layout: the style query, Refresh, showing, painting, resizing, and a return to the
+// event loop. The values set go into the document when the block closes, a stretch of equal
+// characters at a time. A new text is not laid out until then either.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -94,34 +97,60 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The font, size and offset of one character, as the members read them.
     struct CharValues {
-        QString fontName;
-        double points;
-        double twips;
+        uint16_t font = 0;      // index into fontNames_; 0 is the document's default family
+        bool hasPoints = false; // false: the document's default size
+        double points = 0;
+        double twips = 0;
         bool operator==(const CharValues&) const = default;
+    };
+    struct CharState {
+        CharValues values;
+        bool drawn = false;   // the document draws the character from `values`
+        bool pending = false; // `values` are still to go into the document
+    };
+    // A stretch of the document in one format.
+    struct FormatRun {
+        int32_t end;
+        int index;
+        QTextCharFormat format;
     };
 
     int32_t length() const;
     void startAtTheBeginning();
     void openEditBlock();
     void closeEditBlock();
+    void endEditBlock();
+    void holdLayout();
+    void releaseLayout();
+    void deliverPendingResizes();
     QTextCharFormat formatAt(int32_t position) const;
     QTextCharFormat selectionFormat() const;
     void mergeIntoSelection(const QTextCharFormat& format);
-    CharValues valuesOf(const QTextCharFormat& format) const;
-    QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
+    uint16_t fontIndex(const QString& name) const;
+    CharState stateOf(const QTextCharFormat& format) const;
+    CharValues resolved(const CharValues& values) const;
     CharValues selectionValues() const;
-    CharValues valuesAt(int32_t position) const;
-    template <typename Change> void changeEachRun(Change change);
+    QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
+    template <typename Change> void changeValues(Change change);
+    std::vector<FormatRun> formatRuns(int32_t from, int32_t to) const;
     void applyPending();
 
     double baselinePercent(const QTextCharFormat& current, const CharValues& values,
                            double drawnPoints) const;
     double lineHeight(const QFont& font) const;
 
-    QTextCursor cursor_;                    // the selection, apart from the editor's own cursor
-    std::map<int32_t, CharValues> pending_; // values set, by position, not yet in the document
+    QTextCursor cursor_; // for the document's edits, apart from the editor's own cursor
+    int32_t selStart_ = 0;
+    int32_t selLength_ = 0;
+    int32_t length_ = 0;
+    std::vector<CharState> states_; // one per character position
+    int32_t pendingFrom_ = 0;       // the pending values lie in [pendingFrom_,
+    int32_t pendingTo_ = 0;         // pendingTo_)
+    mutable std::vector<QString> fontNames_{QString()};
     mutable QHash<QString, double> lineHeights_; // by QFont::key(), for the offset percentages
+    std::optional<QSizeF> heldPageSize_;         // the page size while a new text waits
     bool editBlockOpen_ = false;
     uint32_t backColor_ = 0;
 };
