@@ -88,12 +88,13 @@ private:
     Main main{services};
 };
 
-// The events that one round posted, as the game's event loop runs them after a key: the
-// queued ends of edit blocks and the layout requests of the boxes. The paint that follows is
-// left out, as in the baseline.
+// The events that one round posted, run as the game's event loop runs them after a key: the
+// queued ends of edit blocks, layout requests, the regions to repaint. The paint itself is
+// left out, as in the baseline; left in the queue, the regions would pile up and make every
+// later round slower.
 void RunPostedEvents() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
 }
 
 void ShowQuestion(benchmark::State& state, const Texts& texts) {
