@@ -4,13 +4,8 @@
 #include "RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -21,7 +16,6 @@ constexpr int kOffsetTwipsProperty = QTextFormat::UserProperty + 2;
 // Qt draws a size of 0 at the default size; this one shows nothing and takes no height.
 constexpr double kSmallestDrawnPoints = 0.1;
 constexpr double kTwipsPerPoint = 20.0;
-constexpr double kPointsPerInch = 72.0;
 
 } // namespace
 
@@ -38,6 +32,10 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), cursor_(document(
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setBackColor(0x800000);
+    // The size the scroll bars last followed: what the layout reported, even of a text it had
+    // laid out only in part.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { followedSize_ = size; });
 }
 
 int32_t RichTextBox::length() const {
@@ -245,111 +243,16 @@ WindowHandle RichTextBox::hwnd() const {
     return WindowHandle{this};
 }
 
-void RichTextBox::setVisible(bool visible) {
-    if (visible) {
-        closeEditBlock();
-        deliverPendingResizes();
-    }
-    QTextEdit::setVisible(visible);
-}
-
-int32_t RichTextBox::ScrollBarStyle() {
-    closeEditBlock();
-    deliverPendingResizes();
-    document()->documentLayout()->documentSize(); // finishes a layout left for later
-    int32_t style = 0;
-    if (verticalScrollBar()->isVisibleTo(this))
-        style |= WS_VSCROLL;
-    if (horizontalScrollBar()->isVisibleTo(this))
-        style |= WS_HSCROLL;
-    return style;
-}
-
-// A hidden box gets its resize events only when it shows; its scroll bars would answer for a
-// viewport of the wrong size until then. The box places its viewport, then the viewport's size
-// sets the width the text wraps at: a viewport whose text is already laid out at its width is
-// told that its size stayed, so that its scroll bars follow without a new layout.
-void RichTextBox::deliverPendingResizes() {
-    for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
-        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
-            continue;
-        const bool laidOut =
-            widget == viewport() && document()->pageSize().width() == widget->width();
-        QResizeEvent resized(widget->size(), laidOut ? widget->size() : QSize());
-        QCoreApplication::sendEvent(widget, &resized);
-        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
-}
-
-void RichTextBox::resizeEvent(QResizeEvent* event) {
-    closeEditBlock();
-    QTextEdit::resizeEvent(event);
-}
-
-bool RichTextBox::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Paint)
-        closeEditBlock();
-    return QTextEdit::viewportEvent(event);
-}
-
-void RichTextBox::openEditBlock() {
-    if (editBlockOpen_)
-        return;
-    editBlockOpen_ = true;
-    cursor_.beginEditBlock();
-    QMetaObject::invokeMethod(this, &RichTextBox::closeEditBlock, Qt::QueuedConnection);
-}
-
-void RichTextBox::closeEditBlock() {
-    if (!editBlockOpen_)
-        return;
-    applyPending();
-    endEditBlock();
-    releaseLayout();
-}
-
-void RichTextBox::endEditBlock() {
-    if (!editBlockOpen_)
-        return;
-    editBlockOpen_ = false;
-    cursor_.endEditBlock();
-}
-
-// A null page size keeps the document from laying out the text that replaces the old one.
-void RichTextBox::holdLayout() {
-    if (heldPageSize_ || document()->pageSize().isNull())
-        return;
-    heldPageSize_ = document()->pageSize();
-    document()->setPageSize(QSizeF(0, 0));
-}
-
-// Lays the new text out whole, as an edit lays out what it changes, before the scroll bars
-// follow its size.
-void RichTextBox::releaseLayout() {
-    if (!heldPageSize_)
-        return;
-    const QSizeF pageSize = *std::exchange(heldPageSize_, std::nullopt);
-    if (!document()->pageSize().isNull())
-        return; // the box has been laid out at a new size meanwhile
-    {
-        const QSignalBlocker quiet(document()->documentLayout());
-        document()->setPageSize(pageSize);
-        document()->documentLayout()->documentSize();
-    }
-    QResizeEvent sameSize(viewport()->size(), viewport()->size());
-    QCoreApplication::sendEvent(viewport(), &sameSize);
-    viewport()->update();
-}
-
 // The format of the character at `position`; a paragraph end carries the format that the
 // document keeps for the paragraph after it.
 QTextCharFormat RichTextBox::formatAt(int32_t position) const {
     const QTextBlock block = document()->findBlock(position);
     if (position == block.position() + block.length() - 1)
         return block.next().isValid() ? block.next().charFormat() : block.charFormat();
-    QTextCursor after(document());
-    after.setPosition(position + 1);
-    return after.charFormat();
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(position))
+            return it.fragment().charFormat();
+    return block.charFormat();
 }
 
 // The format of the first selected character; with no selection, of the character before.
@@ -357,6 +260,24 @@ QTextCharFormat RichTextBox::selectionFormat() const {
     if (selLength_ > 0)
         return formatAt(selStart_);
     return selStart_ > 0 ? formatAt(selStart_ - 1) : QTextCharFormat();
+}
+
+// `values` with the document's default font and size where they leave them open: those of a
+// character that no member has set.
+inline RichTextBox::CharValues RichTextBox::resolved(const CharValues& values) const {
+    return values.font != 0 && values.hasPoints ? values : withDefaults(values);
+}
+
+RichTextBox::CharValues RichTextBox::withDefaults(const CharValues& values) const {
+    CharValues explicitValues = values;
+    const QFont defaultFont = document()->defaultFont();
+    if (values.font == 0)
+        explicitValues.font = fontIndex(defaultFont.family());
+    if (!values.hasPoints) {
+        explicitValues.hasPoints = true;
+        explicitValues.points = defaultFont.pointSizeF();
+    }
+    return explicitValues;
 }
 
 // The values of the first selected character; with no selection, of the character before.
@@ -391,21 +312,6 @@ RichTextBox::CharState RichTextBox::stateOf(const QTextCharFormat& format) const
     return state;
 }
 
-// `values` with the document's default font and size where they leave them open.
-RichTextBox::CharValues RichTextBox::resolved(const CharValues& values) const {
-    if (values.font != 0 && values.hasPoints)
-        return values;
-    CharValues explicitValues = values;
-    const QFont defaultFont = document()->defaultFont();
-    if (values.font == 0)
-        explicitValues.font = fontIndex(defaultFont.family());
-    if (!values.hasPoints) {
-        explicitValues.hasPoints = true;
-        explicitValues.points = defaultFont.pointSizeF();
-    }
-    return explicitValues;
-}
-
 // The properties that draw `values`: the font, the nearest size Qt draws, and the offset as
 // the percentage of the character's own line height that the layout takes.
 QTextCharFormat RichTextBox::drawnFormat(const QTextCharFormat& current,
@@ -428,7 +334,7 @@ double RichTextBox::baselinePercent(const QTextCharFormat& current, const CharVa
     QFont font = current.font().resolve(document()->defaultFont());
     font.setFamilies({fontNames_[values.font]});
     font.setPointSizeF(drawnPoints);
-    const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / kPointsPerInch;
+    const double offsetPixels = values.twips / kTwipsPerPoint * logicalDpiY() / PointsPerInch;
     // A font too small to draw has no height; its offset is then 0, never 0/0 (a NaN in a
     // format makes every format unequal to every other and the document's format list grow).
     const double height = lineHeight(font);

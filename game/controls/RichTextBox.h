@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,6 +50,11 @@ int32_t GetWindowLongA(WindowHandle handle, int32_t index);
 // needs the layout: the style query, Refresh, showing, painting, resizing, and a return to the
 // event loop. The values set go into the document when the block closes, a stretch of equal
 // characters at a time. A new text is not laid out until then either.
+//
+// Layouts (RichTextBoxLayout.cpp): a hidden box whose vertical scroll bar comes or goes would
+// lay its text out at both widths; where the lines of one layout show how the other would
+// have ended (see LayoutBounds.h), the box lays the text out once, at the width where its
+// scroll bars end. Its style bits and layout are those it would have had either way.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -110,6 +117,16 @@ private:
         bool drawn = false;   // the document draws the character from `values`
         bool pending = false; // `values` are still to go into the document
     };
+    // Advances and line spacing of a font at one size, for estimates of a text's height; each
+    // character's advance is measured when first needed.
+    struct FontSample {
+        FontSample(const QFont& font, const QPaintDevice* device);
+        qreal advance(char16_t c);
+        QFontMetricsF metrics;
+        std::array<qreal, 256> latin1Advances;
+        qreal averageAdvance;
+        qreal lineSpacing;
+    };
     // A stretch of the document in one format.
     struct FormatRun {
         int32_t end;
@@ -124,6 +141,15 @@ private:
     void endEditBlock();
     void holdLayout();
     void releaseLayout();
+    void layOutQuietly(const QSizeF& pageSize);
+    void followDocumentSize();
+    bool layOutAtTheOtherWidth(const QSizeF& pageSize);
+    bool wouldHaveMovedTheBar(bool barShown, qreal pageWidth) const;
+    void holdScrollBars(bool vertical);
+    double estimatedHeights(qreal pageWidth) const;
+    FontSample& sampleOf(const QFont& font) const;
+    bool plainlyOverflows(qreal pageWidth) const;
+    bool plainlyFits(qreal pageWidth) const;
     void deliverPendingResizes();
     QTextCharFormat formatAt(int32_t position) const;
     QTextCharFormat selectionFormat() const;
@@ -131,6 +157,7 @@ private:
     uint16_t fontIndex(const QString& name) const;
     CharState stateOf(const QTextCharFormat& format) const;
     CharValues resolved(const CharValues& values) const;
+    CharValues withDefaults(const CharValues& values) const;
     CharValues selectionValues() const;
     QTextCharFormat drawnFormat(const QTextCharFormat& current, const CharValues& values) const;
     template <typename Change> void changeValues(Change change);
@@ -141,6 +168,8 @@ private:
                            double drawnPoints) const;
     double lineHeight(const QFont& font) const;
 
+    static constexpr double PointsPerInch = 72.0;
+
     QTextCursor cursor_; // for the document's edits, apart from the editor's own cursor
     int32_t selStart_ = 0;
     int32_t selLength_ = 0;
@@ -149,8 +178,10 @@ private:
     int32_t pendingFrom_ = 0;       // the pending values lie in [pendingFrom_,
     int32_t pendingTo_ = 0;         // pendingTo_)
     mutable std::vector<QString> fontNames_{QString()};
-    mutable QHash<QString, double> lineHeights_; // by QFont::key(), for the offset percentages
-    std::optional<QSizeF> heldPageSize_;         // the page size while a new text waits
+    mutable QHash<QString, double> lineHeights_;     // by QFont::key(), for the offset percentages
+    mutable QHash<QString, FontSample> fontSamples_; // by QFont::key() at the sample size
+    QSizeF followedSize_;                            // the document size the scroll bars follow
+    std::optional<QSizeF> heldPageSize_;             // the page size while a new text waits
     bool editBlockOpen_ = false;
     uint32_t backColor_ = 0;
 };

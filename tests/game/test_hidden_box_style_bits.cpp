@@ -12,47 +12,41 @@
 
 namespace {
 
-// Texts of the kinds the game is given: short and long words (the longest wider than any box
-// at the first sizes), line breaks and empty lines, caret codes, now and then a text of well
-// over a thousand characters in many lines, an RTF document or nothing at all.
+// Texts of the kinds the game is given: short words and words wider than a box, line breaks
+// and empty lines, now and then a text of one to three thousand characters in many lines, an
+// RTF document or nothing at all; half of them with caret codes, some full of long words, some
+// a few words and a long one.
 QString RandomText(std::mt19937& random, int longest) {
-    static const QStringList Words = {"the",
-                                      "river",
-                                      "flows",
-                                      "through",
-                                      "countries",
-                                      "on",
-                                      "its",
-                                      "way",
-                                      "to",
-                                      "sea",
-                                      "which",
-                                      "of",
-                                      "these",
-                                      "a",
-                                      "number",
-                                      "x^p2",
-                                      "H^b2O",
-                                      "^sp",
-                                      "^^",
-                                      "^q",
-                                      "e=mc^p2",
-                                      "^p^bx",
-                                      "W",
-                                      "mmmm",
-                                      "iiiiiiiiiiiiiiii",
-                                      "WWWWWWWWWWWWWW",
-                                      "Pneumonoultramicroscopicsilicovolcanoconiosis",
-                                      "\u00e9t\u00e9",
-                                      "question?"};
+    static const QStringList Words = {"the",   "river", "flows",         "through",  "countries",
+                                      "on",    "its",   "way",           "to",       "sea",
+                                      "which", "of",    "these",         "a",        "number",
+                                      "W",     "mmmm",  "\u00e9t\u00e9", "question?"};
+    static const QStringList CaretCodes = {"x^p2", "H^b2O", "^sp", "^^", "^q", "e=mc^p2", "^p^bx"};
+    static const QStringList LongWords = {"iiiiiiiiiiiiiiii", "WWWWWWWWWWWWWW",
+                                          "Pneumonoultramicroscopicsilicovolcanoconiosis"};
     const int kind = static_cast<int>(random() % 20);
     if (kind == 0)
         return QString();
-    const int length =
-        static_cast<int>(random() % static_cast<unsigned>(kind == 1 ? 1600 : longest));
+    if (kind == 3 || kind == 4) {
+        QStringList few;
+        for (unsigned n = 1 + random() % 5; n > 0; --n)
+            few += Words[static_cast<qsizetype>(random() % Words.size())];
+        few.insert(static_cast<qsizetype>(random() % (few.size() + 1)),
+                   LongWords[static_cast<qsizetype>(random() % LongWords.size())]);
+        return few.join(u' ');
+    }
+    const int length = kind == 1 ? 1000 + static_cast<int>(random() % 2000)
+                                 : static_cast<int>(random() % static_cast<unsigned>(longest));
+    // One word in so many is a long one: rarely in the longest texts, often in some others.
+    const unsigned longWords = kind == 1 ? 200 : kind <= 5 ? 3 : 12;
+    const bool carets = kind % 2 == 0;
     QString text;
     while (text.size() < length) {
-        text += Words[static_cast<qsizetype>(random() % Words.size())];
+        const unsigned pick = random() % 240;
+        const QStringList& words = pick % longWords == 0 ? LongWords
+                                   : carets && pick < 40 ? CaretCodes
+                                                         : Words;
+        text += words[static_cast<qsizetype>(random() % words.size())];
         const unsigned gap = random() % 16;
         text += gap == 0 ? "\n" : gap == 1 ? "\n\n" : " ";
     }
@@ -104,7 +98,7 @@ TEST_P(HiddenBoxStyleBits, AreThoseOfAShownBoxAtEveryStepOfManyRandomTexts) {
 
     std::mt19937 random(20261221);
     const int lastStep = ShrinkStepsToZero(kind.markup.baseSize);
-    for (int n = 0; n < 120; ++n) {
+    for (int n = 0; n < 200; ++n) {
         const QString text = RandomText(random, kind.longest);
         SCOPED_TRACE("text " + std::to_string(n) + ": " + text.left(120).toStdString());
         // The answers are loaded while they show, the question once hidden.
@@ -134,16 +128,15 @@ TEST_P(HiddenBoxStyleBits, AreThoseOfAShownBoxAtEveryStepOfManyRandomTexts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameBoxes, HiddenBoxStyleBits,
-                         testing::Values(BoxKind{"Question",
-                                                 QRect(32, 0, 802, 425),
-                                                 {0xFFFFFF, QStringLiteral("arial"), 48, 24, false},
-                                                 500},
-                                         BoxKind{"Answer",
-                                                 QRect(472, 440, 361, 153),
-                                                 {0xFFFFFF, QStringLiteral("arial"), 36,
-                                                  std::nullopt, true},
-                                                 120}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const CaretMarkupParameters QuestionMarkup{0xFFFFFF, QStringLiteral("arial"), 48, 24, false};
+const CaretMarkupParameters AnswerMarkup{0xFFFFFF, QStringLiteral("arial"), 36, std::nullopt, true};
+
+// The game's boxes: the question, and the answers of either width.
+INSTANTIATE_TEST_SUITE_P(
+    GameBoxes, HiddenBoxStyleBits,
+    testing::Values(BoxKind{"Question", QRect(32, 0, 802, 425), QuestionMarkup, 500},
+                    BoxKind{"NarrowAnswer", QRect(64, 440, 345, 153), AnswerMarkup, 120},
+                    BoxKind{"WideAnswer", QRect(472, 440, 361, 153), AnswerMarkup, 120}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
