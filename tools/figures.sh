@@ -24,11 +24,30 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# The display benchmarks, their repetitions interleaved so that the machine's load falls alike
+# on the game's boxes and on the plain ones; the medians, and the game's time against the plain
+# boxes'.
+display_figures() {
+    "$build/tools/bench/display_bench" --benchmark_repetitions=5 \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+        2>/dev/null | awk '
+        /_median/ { sub(/_median$/, "", $1); ms[$1] = $2 }
+        END {
+            printf "typical question:        %6.2f ms, plain text boxes %5.2f ms: %.1fx\n",
+                ms["ShowQuestion/typical"], ms["Baseline/typical"],
+                ms["ShowQuestion/typical"] / ms["Baseline/typical"]
+            printf "2,000-character question: %6.2f ms, plain text boxes %5.2f ms: %.1fx\n",
+                ms["ShowQuestion/long_2000"], ms["Baseline/long_2000"],
+                ms["ShowQuestion/long_2000"] / ms["Baseline/long_2000"]
+            printf "40,000-character question and answers, shown, locked and revealed: %.0f ms\n",
+                ms["ShowLockAndReveal/huge_40000/iterations:2"]
+        }'
+}
 echo "== F12 to the fitted question (display work of one question; one 75 Hz frame is 13.3 ms)"
 echo "-- offscreen"
-QT_QPA_PLATFORM=offscreen "$build/tools/bench/display_bench" 2>/dev/null | grep -E '^(ShowQuestion|Baseline)'
-echo "-- on the X server (xcb; the paint that follows is not included)"
-QT_QPA_PLATFORM=xcb "$build/tools/bench/display_bench" 2>/dev/null | grep -E '^(ShowQuestion|Baseline)'
+QT_QPA_PLATFORM=offscreen display_figures
+echo "-- on the X server (xcb; the pointer rests on the board; the paint that follows is not included)"
+QT_QPA_PLATFORM=xcb display_figures
 echo
 
 echo "== Question bank on 100,000 records, beside the sqlite3 tool on the same file"

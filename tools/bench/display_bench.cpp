@@ -12,6 +12,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 
@@ -58,6 +60,7 @@ public:
             questions.WrongText[0][n] = texts.answers[n + 1];
         main.show();
         QApplication::processEvents();
+        RestThePointerOnTheBoard();
         main.Play().QuestionNo = 1;
     }
 
@@ -74,6 +77,19 @@ public:
     }
 
 private:
+    // On a screen with a pointer, it rests over the board, as it does in the game: Qt then asks
+    // where the pointer is each time a box shows. Once the board has learnt that the pointer is
+    // over it, every round finds the same.
+    void RestThePointerOnTheBoard() {
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            return;
+        QCursor::setPos(main.mapToGlobal(main.rect().center()));
+        QElapsedTimer waited;
+        waited.start();
+        while (!main.underMouse() && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
     FakeDesktop desktop;
     ClockRandomSource random;
     frmDataAccess dataAccess{QStringLiteral("/nonexistent/db1.mdb")};
@@ -150,7 +166,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::puts("Goal: the typical question within 3x its baseline and 3.3 ms (a quarter of a 75 Hz "
-              "frame).");
+    std::puts(
+        "Goals: the typical question within 3x its baseline and 1 ms; the 2,000-character one "
+        "within 5x its baseline and one 75 Hz frame (13.3 ms); the 40,000-character one "
+        "shown, locked and revealed within 1.5 s.");
     return 0;
 }
