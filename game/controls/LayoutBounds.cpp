@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRawFont>
 #include <QSet>
 #include <QTextBlock>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -78,26 +80,38 @@ std::optional<UniformText> Uniform(const QTextDocument& document) {
                        std::max(0.0, -metrics.minRightBearing())};
 }
 
-// The widest run of characters between spaces, each run shaped once as the layout shapes it,
-// with room for rounding and for a kerning against the space that follows.
-qreal WidestWord(const QTextDocument& document, const QFont& font) {
+// The runs of characters between spaces, each shaped once as the layout shapes it, with room
+// for rounding and for a kerning against the space that follows: their widths in the layout
+// are at most `widest`, and those of each paragraph add up to at least `paragraphs[i]`.
+struct Words {
+    qreal widest = 0;
+    std::vector<qreal> paragraphs{0};
+};
+
+Words WordsOf(const QTextDocument& document, const QFont& font) {
     const QFontMetricsF metrics(font);
     const qreal room = 1 + 0.05 * metrics.height();
     const QString text = document.toRawText();
-    QSet<QStringView> measured;
-    qreal widest = 0;
+    QHash<QStringView, qreal> widths;
+    Words words;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u' ' && text[i] != QChar::ParagraphSeparator)
+        const bool paragraphEnd = i == text.size() || text[i] == QChar::ParagraphSeparator;
+        if (!paragraphEnd && text[i] != u' ')
             continue;
         const QStringView word = QStringView(text).mid(start, i - start);
         start = i + 1;
-        if (word.isEmpty() || measured.contains(word))
-            continue;
-        measured.insert(word);
-        widest = std::max(widest, metrics.horizontalAdvance(word.toString()) + room);
+        if (!word.isEmpty()) {
+            auto known = widths.constFind(word);
+            if (known == widths.constEnd())
+                known = widths.insert(word, metrics.horizontalAdvance(word.toString()));
+            words.widest = std::max(words.widest, *known + room);
+            words.paragraphs.back() += std::max(0.0, *known - room);
+        }
+        if (paragraphEnd && i < text.size())
+            words.paragraphs.push_back(0);
     }
-    return widest;
+    return words;
 }
 
 } // namespace
@@ -138,7 +152,7 @@ bool StaysWithinWhenNarrower(const QTextDocument& document, qreal narrowerPageWi
         return false;
     const qreal margin = document.documentMargin();
     const qreal narrowerLine = narrowerPageWidth - 2 * margin;
-    const qreal widestWord = WidestWord(document, uniform->font);
+    const qreal widestWord = WordsOf(document, uniform->font).widest;
     qreal lineHeight = 0;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
@@ -164,4 +178,27 @@ bool StaysWithinWhenNarrower(const QTextDocument& document, qreal narrowerPageWi
         narrowerLines += std::floor((words + movable) / fuller) + 1;
     }
     return 2 * margin + narrowerLines * lineHeight <= height - 1;
+}
+
+bool StaysTallerThan(const QTextDocument& document, std::initializer_list<qreal> pageWidths,
+                     int height) {
+    const std::optional<UniformText> uniform = Uniform(document);
+    if (!uniform)
+        return false;
+    const qreal margin = document.documentMargin();
+    const qreal lineHeight =
+        QFontMetricsF(uniform->font).ascent() + QFontMetricsF(uniform->font).descent();
+    const Words words = WordsOf(document, uniform->font);
+    for (const qreal pageWidth : pageWidths) {
+        const qreal line = pageWidth - 2 * margin;
+        if (words.widest + uniform->rightOverhang > line)
+            return false; // a word could run past its line
+        double lines = 0;
+        for (const qreal paragraph : words.paragraphs)
+            lines += std::max(1.0, std::ceil(paragraph / line - 1e-9));
+        // The first line starts below the top margin; the bottom margin is left out.
+        if (margin + lines * lineHeight <= height + 1)
+            return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextDocument>
+#include <initializer_list>
 
 // What the lines of a document, laid out at its page width, tell about its height at another
 // page width without laying it out again.
@@ -26,3 +27,12 @@ bool StaysTallerWhenWider(const QTextDocument& document, qreal widerPageWidth, i
 // than its line, also at `narrowerPageWidth`; false when that cannot be told this way (as above,
 // or text written right to left).
 bool StaysWithinWhenNarrower(const QTextDocument& document, qreal narrowerPageWidth, int height);
+
+// Without laying it out: the words of each paragraph, each shaped once as the layout shapes it,
+// fill at least so many lines of the page's width, each line at least as high as the font.
+//
+// Returns true when the document, laid out at each of `pageWidths`, would be taller than
+// `height` pixels, with no word wider than its line; false when that cannot be told this way
+// (as above).
+bool StaysTallerThan(const QTextDocument& document, std::initializer_list<qreal> pageWidths,
+                     int height);

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -122,6 +123,7 @@ private:
     struct FontSample {
         FontSample(const QFont& font, const QPaintDevice* device);
         qreal advance(char16_t c);
+        QFont font;
         QFontMetricsF metrics;
         std::array<qreal, 256> latin1Advances;
         qreal averageAdvance;
@@ -141,6 +143,8 @@ private:
     void endEditBlock();
     void holdLayout();
     void releaseLayout();
+    void layOutHeldText();
+    bool keepsOverflowing(QSizeF pageSize);
     void layOutQuietly(const QSizeF& pageSize);
     void followDocumentSize();
     bool layOutAtTheOtherWidth(const QSizeF& pageSize);
@@ -178,10 +182,10 @@ private:
     int32_t pendingFrom_ = 0;       // the pending values lie in [pendingFrom_,
     int32_t pendingTo_ = 0;         // pendingTo_)
     mutable std::vector<QString> fontNames_{QString()};
-    mutable QHash<QString, double> lineHeights_;     // by QFont::key(), for the offset percentages
-    mutable QHash<QString, FontSample> fontSamples_; // by QFont::key() at the sample size
-    QSizeF followedSize_;                            // the document size the scroll bars follow
-    std::optional<QSizeF> heldPageSize_;             // the page size while a new text waits
+    mutable QHash<QString, double> lineHeights_; // by QFont::key(), for the offset percentages
+    mutable std::deque<FontSample> fontSamples_; // one for each font, at the sample size
+    QSizeF followedSize_;                        // the document size the scroll bars follow
+    std::optional<QSizeF> heldPageSize_;         // the page size while a new text waits
     bool editBlockOpen_ = false;
     uint32_t backColor_ = 0;
 };

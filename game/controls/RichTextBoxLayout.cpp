@@ -17,12 +17,15 @@ constexpr int SamplePixels = 100;
 // which it plainly fits; the estimate fills every line to the last pixel, a layout does not.
 constexpr double PlainlyOverflowing = 1.15;
 constexpr double PlainlyFitting = 0.75;
+// The estimated height from which a text's words, spaces left out, may show that it overflows.
+constexpr double WordsShowOverflowing = 1.3;
 
 } // namespace
 
 void RichTextBox::setVisible(bool visible) {
     if (visible) {
         closeEditBlock();
+        layOutHeldText();
         deliverPendingResizes();
     }
     QTextEdit::setVisible(visible);
@@ -34,7 +37,7 @@ int32_t RichTextBox::ScrollBarStyle() {
     // A long text of many paragraphs is laid out in steps: its scroll bars follow what the
     // first steps found, and the rest of its size only in a later turn of the event loop.
     // The style answers for the whole text, as the box shows it once that turn has come.
-    if (document()->documentLayout()->documentSize() != followedSize_)
+    if (!heldPageSize_ && document()->documentLayout()->documentSize() != followedSize_)
         followDocumentSize();
     int32_t style = 0;
     if (verticalScrollBar()->isVisibleTo(this))
@@ -47,13 +50,19 @@ int32_t RichTextBox::ScrollBarStyle() {
 // A hidden box gets its resize events only when it shows; its scroll bars would answer for a
 // viewport of the wrong size until then. The box places its viewport, then the viewport's size
 // sets the width the text wraps at: a viewport whose text is already laid out at its width is
-// told that its size stayed, so that its scroll bars follow without a new layout.
+// told that its size stayed, so that its scroll bars follow without a new layout. A text that
+// waits for its layout at the viewport's width waits on; a box resized meanwhile lays it out.
 void RichTextBox::deliverPendingResizes() {
+    if (testAttribute(Qt::WA_PendingResizeEvent))
+        layOutHeldText();
     for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
         if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
             continue;
-        const bool laidOut =
-            widget == viewport() && document()->pageSize().width() == widget->width();
+        const qreal pageWidth =
+            heldPageSize_ ? heldPageSize_->width() : document()->pageSize().width();
+        const bool laidOut = widget == viewport() && pageWidth == widget->width();
+        if (laidOut && heldPageSize_)
+            continue; // it learns its size once the text is laid out
         QResizeEvent resized(widget->size(), laidOut ? widget->size() : QSize());
         QCoreApplication::sendEvent(widget, &resized);
         widget->setAttribute(Qt::WA_PendingResizeEvent, false);
@@ -106,8 +115,15 @@ void RichTextBox::holdLayout() {
     document()->setPageSize(QSizeF(0, 0));
 }
 
-// Lays out the text that waited, at the page size it waited for or at the other width.
+// Lays out the text that waited, unless it can wait on: see keepsOverflowing.
 void RichTextBox::releaseLayout() {
+    if (heldPageSize_ && document()->pageSize().isNull() && keepsOverflowing(*heldPageSize_))
+        return;
+    layOutHeldText();
+}
+
+// Lays out the text that waited, at the page size it waited for or at the other width.
+void RichTextBox::layOutHeldText() {
     if (!heldPageSize_)
         return;
     const QSizeF pageSize = *std::exchange(heldPageSize_, std::nullopt);
@@ -119,6 +135,33 @@ void RichTextBox::releaseLayout() {
     }
 }
 
+// A hidden box whose text plainly overflows lays it out, after each shrink step too, only to
+// find the vertical scroll bar shown, and only that one: for a new text at the full width and
+// again beside the bar, for a shrunk one beside the bar. When the text's words alone show that
+// it overflows at each of these widths, with no word wider than its line, the box shows that
+// bar (it may already) and the layout waits: for the next change, for the box to show, or for
+// anything else that needs it.
+bool RichTextBox::keepsOverflowing(QSizeF pageSize) {
+    if (isVisible() || horizontalScrollBar()->isVisibleTo(this) ||
+        pageSize.width() != viewport()->width() ||
+        estimatedHeights(pageSize.width()) < WordsShowOverflowing)
+        return false;
+    const bool barShown = verticalScrollBar()->isVisibleTo(this);
+    const int height = viewport()->height();
+    const qreal besideTheBar =
+        barShown ? pageSize.width() : pageSize.width() - verticalScrollBar()->sizeHint().width();
+    if (!(barShown ? StaysTallerThan(*document(), {besideTheBar}, height)
+                   : StaysTallerThan(*document(), {besideTheBar, pageSize.width()}, height)))
+        return false;
+    if (!barShown) {
+        holdScrollBars(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        heldPageSize_ = QSizeF(viewport()->width(), pageSize.height());
+    }
+    return true;
+}
+
 // Lays the text out whole at `pageSize`, as an edit lays out what it changes, without the
 // scroll bars following yet.
 void RichTextBox::layOutQuietly(const QSizeF& pageSize) {
@@ -127,11 +170,16 @@ void RichTextBox::layOutQuietly(const QSizeF& pageSize) {
     document()->documentLayout()->documentSize();
 }
 
-// The scroll bars take up the document's size, as after an edit.
+// The scroll bars take up the document's size, as after an edit. A viewport that the text is
+// laid out to the width of has then had the resize it was owed.
 void RichTextBox::followDocumentSize() {
+    // The size followed, unless the scroll bars coming or going lay the text out anew, in
+    // steps, and report the size of the first steps.
+    followedSize_ = document()->documentLayout()->documentSize();
     QResizeEvent sameSize(viewport()->size(), viewport()->size());
     QCoreApplication::sendEvent(viewport(), &sameSize);
-    followedSize_ = document()->documentLayout()->documentSize();
+    if (document()->pageSize().width() == viewport()->width())
+        viewport()->setAttribute(Qt::WA_PendingResizeEvent, false);
     viewport()->update();
 }
 
@@ -209,15 +257,14 @@ double RichTextBox::estimatedHeights(qreal pageWidth) const {
 RichTextBox::FontSample& RichTextBox::sampleOf(const QFont& font) const {
     QFont sized = font;
     sized.setPixelSize(SamplePixels);
-    const QString key = sized.key();
-    auto known = fontSamples_.find(key);
-    if (known == fontSamples_.end())
-        known = fontSamples_.emplace(key, sized, viewport());
-    return *known;
+    for (FontSample& sample : fontSamples_)
+        if (sample.font == sized)
+            return sample;
+    return fontSamples_.emplace_back(sized, viewport());
 }
 
 RichTextBox::FontSample::FontSample(const QFont& font, const QPaintDevice* device)
-    : metrics(font, device), averageAdvance(metrics.averageCharWidth()),
+    : font(font), metrics(font, device), averageAdvance(metrics.averageCharWidth()),
       lineSpacing(metrics.lineSpacing()) {
     latin1Advances.fill(-1);
 }

@@ -84,6 +84,31 @@ TEST(LayoutBounds, WhatTheyTellHoldsWhenTheTextIsLaidOutAtTheOtherWidth) {
     EXPECT_GT(toldWithin, 60);
 }
 
+// Whenever the words alone tell that a text overflows, laying it out agrees, and no word runs
+// past its line.
+TEST(LayoutBounds, WhatTheWordsAloneTellHoldsWhenTheTextIsLaidOut) {
+    std::mt19937 random(8);
+    const double sizes[] = {48, 36, 27, 20.25, 15, 11.25, 8.25, 6, 3, 0.75};
+    int told = 0;
+    for (int n = 0; n < 600; ++n) {
+        RichTextBox box;
+        box.setText(RandomWords(random));
+        giveBaseFormat(box, sizes[random() % std::size(sizes)]);
+        const std::unique_ptr<QTextDocument> copy = CopyOf(box);
+        QTextDocument& document = *copy;
+        const qreal width = 200 + random() % 700;
+        const int height = kHeights[random() % std::size(kHeights)];
+        SCOPED_TRACE(box.Text().left(100).toStdString() + " width " + std::to_string(width));
+        if (StaysTallerThan(document, {width}, height)) {
+            ++told;
+            const QSize laidOut = LaidOutSize(document, width);
+            EXPECT_GT(laidOut.height(), height);
+            EXPECT_LE(laidOut.width(), width) << "a word runs past its line";
+        }
+    }
+    EXPECT_GT(told, 60);
+}
+
 struct UntoldCase {
     const char* name;
     QString text;
@@ -115,6 +140,9 @@ TEST_P(TextsTheBoundsCannotTell, TellNothing) {
     }
     LaidOutHeight(document, 345);
     EXPECT_FALSE(StaysWithinWhenNarrower(document, 331, 100000));
+    if (!c.lowerBoundHolds) {
+        EXPECT_FALSE(StaysTallerThan(document, {345}, 153));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
