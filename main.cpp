@@ -3,24 +3,35 @@
 
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
+#include "DevicePixels.h"
 #include "PlatformScreen.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
 #include "ScreenGuard.h"
+#include "ScreenGuardian.h"
 #include "ViewTaskBar.h"
 #include "WaveSoundControl.h"
 #include "frmDataAccess.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    UseDevicePixels();
+    // Before Qt starts its threads: the guardian is a copy of this process as it is now.
+    ScreenGuardian guardian = ScreenGuardian::Start();
     QApplication app(argc, argv);
 
-    PlatformScreen platform = makePlatformScreen();
+    PlatformScreen platform = makePlatformScreen(guardian);
+    if (platform.alreadyRunning) {
+        std::fprintf(stderr, "quorvex: Quorvex is already running on display %s\n",
+                     platform.displayName.c_str());
+        return 1;
+    }
     ChangeRes changeRes(*platform.display);
     ViewTaskBar taskBar(*platform.taskBar);
     CursorRoutines cursor(*platform.cursor);
-    ScreenGuard screenGuard(changeRes, taskBar, cursor);
+    ScreenGuard screenGuard(changeRes, taskBar, cursor, &guardian);
     screenGuard.InstallFatalErrorHandler();
 
     ClockRandomSource random;
