@@ -4,10 +4,12 @@
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
 #include "DesktopCheck.h"
+#include "DevicePixels.h"
 #include "PlatformScreen.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
 #include "ScreenGuard.h"
+#include "ScreenGuardian.h"
 #include "ViewTaskBar.h"
 #include "WaveSoundControl.h"
 #include "frmDataAccess.h"
@@ -21,13 +23,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
+    UseDevicePixels();
+    // Before Qt starts its threads: the guardian is a copy of this process as it is now.
+    ScreenGuardian guardian = ScreenGuardian::Start();
     QApplication app(argc, argv);
 
-    PlatformScreen platform = makePlatformScreen();
+    PlatformScreen platform = makePlatformScreen(guardian);
+    if (platform.alreadyRunning) {
+        std::fprintf(stderr, "Quorvex is already running on display %s.\n",
+                     platform.displayName.c_str());
+        return 1;
+    }
     ChangeRes changeRes(*platform.display);
     ViewTaskBar taskBar(*platform.taskBar);
     CursorRoutines cursor(*platform.cursor);
-    ScreenGuard screenGuard(changeRes, taskBar, cursor);
+    ScreenGuard screenGuard(changeRes, taskBar, cursor, &guardian);
     screenGuard.InstallFatalErrorHandler();
 
     ClockRandomSource random;

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSvgWidget>
 #include <cstdio>
 
@@ -33,7 +34,9 @@ Main::Main(GameServices& services)
       play_(std::make_unique<PlayMain>(*this, services)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setGeometry(0, 0, 1024, 768);
+    // At the top-left corner of the primary monitor, in device pixels.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    setGeometry(QRect(primary ? primary->geometry().topLeft() : QPoint(), QSize(1024, 768)));
     setFixedSize(1024, 768);
     SetBackground(*this, ColourIdle);
     QIcon icon(QStringLiteral(":/images/icon-32.png"));

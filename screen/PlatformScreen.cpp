@@ -3,6 +3,7 @@
 #include "NoTaskBarWindows.h"
 #include "QtCursorDisplay.h"
 #include "QtDisplaySettings.h"
+#include "ScreenGuardian.h"
 #include "X11TaskBarWindows.h"
 #include "XRandrDisplaySettings.h"
 
@@ -20,15 +21,32 @@ std::string qtDisplayName() {
     return {};
 }
 
+// Whether this game may take the display: no other game holds it.
+bool claimDisplay(PlatformScreen& platform, ScreenGuardian& guardian) {
+    switch (guardian.ClaimDisplay(platform.displayName)) {
+    case ScreenGuardian::Claim::Claimed:
+        return true;
+    case ScreenGuardian::Claim::Busy:
+        return false;
+    case ScreenGuardian::Claim::NoGuardian:
+        break;
+    }
+    platform.ownClaim = std::make_unique<OwnDisplayClaim>(platform.displayName);
+    return !platform.ownClaim->connection.isOpen() || platform.ownClaim->claim.Take();
+}
+
 } // namespace
 
-PlatformScreen makePlatformScreen() {
+PlatformScreen makePlatformScreen(ScreenGuardian& guardian) {
     PlatformScreen platform;
     platform.cursor = std::make_unique<QtCursorDisplay>();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const std::string displayName = qtDisplayName();
-        platform.display = XRandrDisplaySettings::open(displayName);
-        platform.taskBar = X11TaskBarWindows::open(displayName);
+        platform.displayName = qtDisplayName();
+        platform.alreadyRunning = !claimDisplay(platform, guardian);
+        if (!platform.alreadyRunning) {
+            platform.display = XRandrDisplaySettings::open(platform.displayName, &guardian);
+            platform.taskBar = X11TaskBarWindows::open(platform.displayName, &guardian);
+        }
     }
     if (!platform.display)
         platform.display = std::make_unique<QtDisplaySettings>();

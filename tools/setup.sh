@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev sqlite3
     libx11-dev libxrandr-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool
+    xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils
     fonts-liberation fonts-urw-base35
     fonts-lato fonts-roboto-slab fonts-karmilla
 )

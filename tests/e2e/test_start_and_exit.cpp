@@ -1,8 +1,6 @@
 #include "GameSession.h"
 #include "ScreenReading.h"
 
-#include <sys/wait.h>
-
 using StartAndExit = GameSession;
 
 TEST_F(StartAndExit, TheGameTakesTheScreenAtStartAndAltF4GivesItBack) {
@@ -18,10 +16,6 @@ TEST_F(StartAndExit, TheGameTakesTheScreenAtStartAndAltF4GivesItBack) {
     for (int column = 1; column <= 3; ++column)
         EXPECT_EQ(progressOf(title, column), Progress::Waiting) << "column " << column;
 
-    Key("alt+F4");
-    const auto status = WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    ExpectScreenGivenBack();
+    ExitWithStatusZero();
     EXPECT_EQ(db.fileBytes(), before);
 }
