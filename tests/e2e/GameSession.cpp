@@ -92,6 +92,8 @@ void GameSession::StartGame(std::optional<uid_t> user) {
     std::filesystem::permissions(db.folder().toStdString(), std::filesystem::perms(0755));
     ChildProcess::Options options = onServer();
     options.environment.push_back("QT_QPA_PLATFORM=xcb");
+    options.environment.insert(options.environment.end(), gameEnvironment.begin(),
+                               gameEnvironment.end());
     options.workingDirectory = db.folder().toStdString();
     options.outputPath = outputPath_;
     options.user = user;
