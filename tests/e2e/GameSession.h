@@ -14,6 +14,7 @@ class TestConnection;
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One run of the real game binary as a user meets it: an X server of the test's own with a
 // panel on it, a play folder holding the question database and the four sound cues, the
