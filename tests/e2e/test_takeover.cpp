@@ -4,8 +4,11 @@
 #include "GameSession.h"
 #include "QuestionTables.h"
 #include "ScreenReading.h"
+#include "SoundServerFixture.h"
 #include "TestDesktop.h"
+#include "WaveFiles.h"
 
+#include <QDir>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -143,12 +146,19 @@ TEST_F(Takeover, AGameEndedByAFatalQtWarningLeavesTheDesktopAsItWas) {
     StartServer(Server::ModeChanging);
     Arrange(Desktop::TwoMonitors);
     db.create({Row(1, 1), Row(1, 2), Row(1, 4)});
-    // With no sound server to reach, the sound controls make Qt warn as the game starts.
+    // A sound server that goes away while a cue plays makes Qt warn: a new-game cue long
+    // enough to be playing whenever the server is stopped.
+    ASSERT_TRUE(writeBytes(QDir(db.folder()).filePath("Lets Play.wav"),
+                           pcm16Wave(tone(440, 30, 22050), 22050)));
+    auto sound = std::make_unique<SoundServer>();
+    REQUIRE_SOUND_SERVER(*sound);
     const std::string runtime = db.folder().toStdString() + "/runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms(0700));
-    LaunchGame({"QT_FATAL_WARNINGS=1", "XDG_RUNTIME_DIR=" + runtime,
-                "PULSE_SERVER=unix:" + runtime + "/no-sound-server"});
+    StartGame(std::nullopt, {"QT_FATAL_WARNINGS=1", "XDG_RUNTIME_DIR=" + runtime,
+                             "PULSE_SERVER=" + sound->address()});
+    NewGame(1);
+    sound.reset();
     const auto status = WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_EQ(howItEnded(*status), "signal ABRT") << Output();
