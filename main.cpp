@@ -10,6 +10,7 @@
 #include "RandomSource.h"
 #include "ScreenGuard.h"
 #include "ScreenGuardian.h"
+#include "ScreenPictures.h"
 #include "ViewTaskBar.h"
 #include "WaveSoundControl.h"
 #include "frmDataAccess.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     // Before Qt starts its threads: the guardian is a copy of this process as it is now.
     ScreenGuardian guardian = ScreenGuardian::Start();
     QApplication app(argc, argv);
+    // Drawn meanwhile on threads of their own: the title screen's first paint only copies them.
+    ScreenPictures pictures = MakeScreenPictures(std::launch::async);
 
     PlatformScreen platform = makePlatformScreen(guardian);
     if (platform.alreadyRunning) {
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
     GameServices services{changeRes,           taskBar,     cursor, dataAccess, questions, random,
                           waveSoundControls(), &screenGuard};
 
-    Main game(services);
+    Main game(services, pictures);
     InstallTerminationSignals([&game] { game.Terminate(); });
     game.show();
     const int status = app.exec();

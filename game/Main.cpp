@@ -7,6 +7,7 @@
 #include "FontSubstitutes.h"
 #include "GameState.h"
 #include "KeyTranslation.h"
+#include "LogoPicture.h"
 #include "PlayMain.h"
 #include "QuestionDatabaseError.h"
 #include "RichTextBox.h"
@@ -20,24 +21,17 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSvgWidget>
 #include <cstdio>
 
-namespace {
-
-const QString LogoPicture = QStringLiteral(":/images/logo.svg");
-
-} // namespace
-
-Main::Main(GameServices& services)
+Main::Main(GameServices& services, ScreenPictures pictures)
     : ui_(std::make_unique<Ui::Main>()), services_(services),
       play_(std::make_unique<PlayMain>(*this, services)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // At the top-left corner of the primary monitor, in device pixels.
     const QScreen* primary = QGuiApplication::primaryScreen();
-    setGeometry(QRect(primary ? primary->geometry().topLeft() : QPoint(), QSize(1024, 768)));
-    setFixedSize(1024, 768);
+    setGeometry(QRect(primary ? primary->geometry().topLeft() : QPoint(), GameScreenSize));
+    setFixedSize(GameScreenSize);
     SetBackground(*this, ColourIdle);
     QIcon icon(QStringLiteral(":/images/icon-32.png"));
     icon.addFile(QStringLiteral(":/images/icon-16.png"));
@@ -53,9 +47,17 @@ Main::Main(GameServices& services)
     Image3 = {ui_->Image3_0, ui_->Image3_1, ui_->Image3_2, ui_->Image3_3};
     LogoBig = ui_->LogoBig;
     LogoSmall = ui_->LogoSmall;
-    LogoBig->load(LogoPicture);
-    LogoSmall->load(LogoPicture);
+    LogoBig->setGeometry(LogoBigPlace);
+    LogoSmall->setGeometry(LogoSmallPlace);
+    for (LogoPicture* logo : {LogoBig, LogoSmall})
+        logo->load(LogoFile());
+    LogoBig->setDrawn(pictures.logoBig);
+    LogoSmall->setDrawn(pictures.logoSmall);
     LogoBig->hide();
+    const ProgressPictures& progress = pictures.progress.get();
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 0; k < 4; ++k)
+            Column(n)[k]->setPixmap(QPixmap::fromImage(progress[n - 1][k]));
 
     for (RichTextBox* box : txtAnswer)
         box->setBackColor(ColourIdle);

@@ -2,15 +2,16 @@
 
 #include "GameServices.h"
 #include "MMControl.h"
+#include "ScreenPictures.h"
 
 #include <QWidget>
 #include <array>
 #include <memory>
 
 class CaptionLabel;
+class LogoPicture;
 class PlayMain;
 class QLabel;
-class QSvgWidget;
 class RichTextBox;
 namespace Ui {
 class Main;
@@ -21,7 +22,10 @@ class Main;
 class Main : public QWidget {
     Q_OBJECT
 public:
-    explicit Main(GameServices& services);
+    // `pictures`: the logo drawn for each logo control and the progress pictures, made
+    // beforehand (see MakeScreenPictures); by default each is made where first needed.
+    explicit Main(GameServices& services,
+                  ScreenPictures pictures = MakeScreenPictures(std::launch::deferred));
     ~Main() override;
 
     // The key handler: runs the key dispatch on one key press; may set KeyCode to 0.
@@ -46,8 +50,8 @@ public:
     std::array<QLabel*, 4> Image1;
     std::array<QLabel*, 4> Image2;
     std::array<QLabel*, 4> Image3;
-    QSvgWidget* LogoBig;
-    QSvgWidget* LogoSmall;
+    LogoPicture* LogoBig;
+    LogoPicture* LogoSmall;
     std::unique_ptr<MMControl> sndPlay;
     std::unique_ptr<MMControl> sndNew;
     std::unique_ptr<MMControl> sndFinal;

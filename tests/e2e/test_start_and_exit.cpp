@@ -1,5 +1,6 @@
 #include "GameSession.h"
 #include "ScreenReading.h"
+#include "SvgWidgetLogo.h"
 
 using StartAndExit = GameSession;
 
@@ -18,4 +19,14 @@ TEST_F(StartAndExit, TheGameTakesTheScreenAtStartAndAltF4GivesItBack) {
 
     ExitWithStatusZero();
     EXPECT_EQ(db.fileBytes(), before);
+}
+
+TEST_F(StartAndExit, TheTitleScreenShowsTheLogoPixelForPixelAsQtsSvgWidgetDrawsIt) {
+    StartServer(Server::Plain);
+    db.create({Row(1, 1), Row(1, 2), Row(1, 4)});
+    StartGame();
+    const QImage expected = LogoShownBySvgWidget(Board::LogoBig);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(DifferentPixels(Screen().copy(Board::LogoBig), expected), 0);
+    ExitWithStatusZero();
 }

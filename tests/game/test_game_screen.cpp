@@ -2,12 +2,12 @@
 #include "Colours.h"
 #include "GameFixture.h"
 #include "GameState.h"
+#include "LogoPicture.h"
 #include "RichTextBox.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QSvgWidget>
 
 namespace {
 
@@ -131,6 +131,16 @@ TEST_F(GameScreen, TitleScreenPictureShowsNavyGroundBlueDigitsAndTheAudiencePoll
         return c.red() > 100 && c.green() > 220 && c.blue() > 220;
     };
     EXPECT_TRUE(AnyPixel(shot, QRect(856, 668, 159, 40), lightCyan));
+}
+
+TEST_F(GameScreen, EveryProgressPictureIsThePictureOfItsFile) {
+    StartGame();
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 0; k < 4; ++k) {
+            const QString file = QString(":/images/progress-%1-%2.png").arg(n).arg(k);
+            EXPECT_EQ(main->Column(n)[k]->pixmap().toImage(), QPixmap(file).toImage())
+                << file.toStdString();
+        }
 }
 
 namespace {
