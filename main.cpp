@@ -5,6 +5,7 @@
 #include "CursorRoutines.h"
 #include "DesktopCheck.h"
 #include "DevicePixels.h"
+#include "FontWarmUp.h"
 #include "PlatformScreen.h"
 #include "QuestionsAccess.h"
 #include "RandomSource.h"
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
     UseDevicePixels();
     // Before Qt starts its threads: the guardian is a copy of this process as it is now.
     ScreenGuardian guardian = ScreenGuardian::Start();
+    FontWarmUp fonts; // read while Qt starts and meets the display
     QApplication app(argc, argv);
+    fonts.ApplicationMade();
     // Drawn meanwhile on threads of their own: the title screen's first paint only copies them.
     ScreenPictures pictures = MakeScreenPictures(std::launch::async);
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     GameServices services{changeRes,           taskBar,     cursor, dataAccess, questions, random,
                           waveSoundControls(), &screenGuard};
 
+    fonts.Wait();
     Main game(services, pictures);
     InstallTerminationSignals([&game] { game.Terminate(); });
     game.show();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkgconf
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libfontconfig-dev
     libsndfile1-dev libpulse-dev
     libsqlite3-dev sqlite3
     libx11-dev libxrandr-dev
