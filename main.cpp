@@ -3,6 +3,7 @@
 
 #include "ChangeRes.h"
 #include "CursorRoutines.h"
+#include "DeferredSoundControls.h"
 #include "DesktopCheck.h"
 #include "DevicePixels.h"
 #include "FontWarmUp.h"
@@ -13,7 +14,6 @@
 #include "ScreenGuardian.h"
 #include "ScreenPictures.h"
 #include "ViewTaskBar.h"
-#include "WaveSoundControl.h"
 #include "frmDataAccess.h"
 
 #include <QApplication>
@@ -49,8 +49,11 @@ int main(int argc, char** argv) {
     ClockRandomSource random;
     frmDataAccess dataAccess;
     QuestionsAccess questions(dataAccess, random);
-    GameServices services{changeRes,           taskBar,     cursor, dataAccess, questions, random,
-                          waveSoundControls(), &screenGuard};
+    // The title screen plays nothing: the sound controls' libraries load meanwhile.
+    SoundControlFactory sounds = deferredSoundControls(
+        [library = SoundLibraryBesideProgram()] { return LoadSoundLibrary(library); });
+    GameServices services{changeRes, taskBar, cursor, dataAccess,
+                          questions, random,  sounds, &screenGuard};
 
     fonts.Wait();
     Main game(services, pictures);

@@ -43,3 +43,7 @@ SoundControlFactory waveSoundControls() {
         return std::make_unique<WaveSoundControl>(fileName, thread);
     };
 }
+
+void quorvexWaveSoundControls(SoundControlFactory* factory) {
+    *factory = waveSoundControls();
+}

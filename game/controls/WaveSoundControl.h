@@ -36,3 +36,9 @@ private:
 
 // Makes the real sound controls of the game, all on one sound thread.
 SoundControlFactory waveSoundControls();
+
+// The sound library's entry, found by name once it is loaded (see SoundLibrary.h): stores
+// waveSoundControls() in `factory`.
+extern "C" void quorvexWaveSoundControls(SoundControlFactory* factory);
+inline constexpr const char* WaveSoundControlsEntry = "quorvexWaveSoundControls";
+using WaveSoundControlsEntryFunction = void (*)(SoundControlFactory*);

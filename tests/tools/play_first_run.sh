@@ -29,7 +29,9 @@ done
 for cue in "Lets Play" "New Question" "Final Answer" "Fastest Fingers"; do
     [ -f "$copy/play/$cue.wav" ] || fail "no \"$cue.wav\" in play/"
 done
-others=$(find "$copy/build" -type f -perm -u+x ! -path '*/CMakeFiles/*' ! -path "$copy/build/quorvex")
+# The game is the program and the library its sound controls load from once it has started.
+others=$(find "$copy/build" -type f -perm -u+x ! -path '*/CMakeFiles/*' ! -path "$copy/build/quorvex" \
+    ! -path "$copy/build/libquorvex_sound.so")
 [ -z "$others" ] || fail "the play command built more than the game: $others"
 
 [ "$failures" -eq 0 ]
