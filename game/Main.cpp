@@ -62,9 +62,10 @@ Main::Main(GameServices& services, ScreenPictures pictures)
     for (RichTextBox* box : txtAnswer)
         box->setBackColor(ColourIdle);
     QuestionBox->setBackColor(ColourIdle);
+    // Hidden on the title screen: sized with the board.
     for (CaptionLabel* letter : Letter) {
         letter->setFont(WithStandIn(letter->font()));
-        letter->fitToCaption();
+        letter->fitToCaptionWhenShown();
     }
     for (QLabel* label : {static_cast<QLabel*>(txtAssist), static_cast<QLabel*>(txtLevel)}) {
         label->setFont(WithStandIn(label->font()));

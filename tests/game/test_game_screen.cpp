@@ -213,6 +213,18 @@ TEST_F(GameScreen, EveryLevelCaptionFitsItsLabelInsideTheWindow) {
     }
 }
 
+TEST_F(GameScreen, OnTheBoardEachLetterStandsAtItsPlaceSizedToItsCaption) {
+    StartGame();
+    play().ShowBoard();
+    const QPoint places[] = {{0, 432}, {408, 432}, {0, 600}, {408, 600}};
+    for (int i = 0; i < 4; ++i) {
+        const CaptionLabel& letter = *main->Letter[i];
+        SCOPED_TRACE(letter.Caption().toStdString());
+        EXPECT_EQ(letter.pos(), places[i]);
+        EXPECT_EQ(letter.size(), letter.sizeHint());
+    }
+}
+
 TEST_F(GameScreen, ColouredAnswerBoxesAreDrawnWholeOverTheLettersTheyTouch) {
     StartGame();
     play().ShowBoard();
