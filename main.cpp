@@ -12,10 +12,10 @@
 #include "RandomSource.h"
 #include "ScreenGuard.h"
 #include "ScreenGuardian.h"
-#include "ScreenPictures.h"
 #include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <cstdio>
 
@@ -28,11 +28,12 @@ int main(int argc, char** argv) {
     UseDevicePixels();
     // Before Qt starts its threads: the guardian is a copy of this process as it is now.
     ScreenGuardian guardian = ScreenGuardian::Start();
-    FontWarmUp fonts; // read while Qt starts and meets the display
+    const FontConfigWarmUp fontconfig; // read while Qt starts and meets the display
     QApplication app(argc, argv);
-    fonts.ApplicationMade();
-    // Drawn meanwhile on threads of their own: the title screen's first paint only copies them.
-    ScreenPictures pictures = MakeScreenPictures(std::launch::async);
+    // Qt's accessibility looks for the session bus at the first widget, and where none runs the
+    // bus library tries to start one by forking this process: looked for now, while it is small.
+    QAccessible::isActive();
+    const FontDatabaseWarmUp fonts(fontconfig);
 
     PlatformScreen platform = makePlatformScreen(guardian);
     if (platform.alreadyRunning) {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
                           questions, random,  sounds, &screenGuard};
 
     fonts.Wait();
-    Main game(services, pictures);
+    Main game(services);
     InstallTerminationSignals([&game] { game.Terminate(); });
     game.show();
     const int status = app.exec();

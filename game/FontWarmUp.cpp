@@ -6,18 +6,11 @@
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
 
-FontWarmUp::FontWarmUp() : fontconfig_(std::async(std::launch::async, [] { FcInit(); })) {}
+FontConfigWarmUp::FontConfigWarmUp() : read_(std::async(std::launch::async, [] { FcInit(); })) {}
 
-void FontWarmUp::ApplicationMade() {
-    database_ = std::async(std::launch::async, [this] {
-        fontconfig_.wait();
-        QFontDatabase::families();
-        LookUpStandIns();
-    });
-}
-
-void FontWarmUp::Wait() {
-    fontconfig_.wait();
-    if (database_.valid())
-        database_.wait();
-}
+FontDatabaseWarmUp::FontDatabaseWarmUp(const FontConfigWarmUp& fontconfig)
+    : read_(std::async(std::launch::async, [&fontconfig] {
+          fontconfig.Wait();
+          QFontDatabase::families();
+          LookUpStandIns();
+      })) {}

@@ -12,6 +12,7 @@
 #include "QuestionDatabaseError.h"
 #include "RichTextBox.h"
 #include "ScreenGuard.h"
+#include "ScreenPictures.h"
 #include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 #include "ui_Main.h"
@@ -23,7 +24,7 @@
 #include <QScreen>
 #include <cstdio>
 
-Main::Main(GameServices& services, ScreenPictures pictures)
+Main::Main(GameServices& services)
     : ui_(std::make_unique<Ui::Main>()), services_(services),
       play_(std::make_unique<PlayMain>(*this, services)) {
     ui_->setupUi(this);
@@ -33,8 +34,9 @@ Main::Main(GameServices& services, ScreenPictures pictures)
     setGeometry(QRect(primary ? primary->geometry().topLeft() : QPoint(), GameScreenSize));
     setFixedSize(GameScreenSize);
     SetBackground(*this, ColourIdle);
-    QIcon icon(QStringLiteral(":/images/icon-32.png"));
-    icon.addFile(QStringLiteral(":/images/icon-16.png"));
+    QIcon icon;
+    for (int size : WindowIconSizes)
+        icon.addPixmap(QPixmap::fromImage(BuiltInWindowIcon(size)));
     setWindowIcon(icon);
 
     QuestionBox = ui_->QuestionBox;
@@ -51,13 +53,12 @@ Main::Main(GameServices& services, ScreenPictures pictures)
     LogoSmall->setGeometry(LogoSmallPlace);
     for (LogoPicture* logo : {LogoBig, LogoSmall})
         logo->load(LogoFile());
-    LogoBig->setDrawn(pictures.logoBig);
-    LogoSmall->setDrawn(pictures.logoSmall);
+    LogoBig->setDrawn(BuiltInLogo(LogoBigPlace));
+    LogoSmall->setDrawn(BuiltInLogo(LogoSmallPlace));
     LogoBig->hide();
-    const ProgressPictures& progress = pictures.progress.get();
     for (int n = 1; n <= 3; ++n)
         for (int k = 0; k < 4; ++k)
-            Column(n)[k]->setPixmap(QPixmap::fromImage(progress[n - 1][k]));
+            Column(n)[k]->setPixmap(QPixmap::fromImage(BuiltInProgressPicture(n, k)));
 
     for (RichTextBox* box : txtAnswer)
         box->setBackColor(ColourIdle);

@@ -2,7 +2,6 @@
 
 #include "GameServices.h"
 #include "MMControl.h"
-#include "ScreenPictures.h"
 
 #include <QWidget>
 #include <array>
@@ -22,10 +21,7 @@ class Main;
 class Main : public QWidget {
     Q_OBJECT
 public:
-    // `pictures`: the logo drawn for each logo control and the progress pictures, made
-    // beforehand (see MakeScreenPictures); by default each is made where first needed.
-    explicit Main(GameServices& services,
-                  ScreenPictures pictures = MakeScreenPictures(std::launch::deferred));
+    explicit Main(GameServices& services);
     ~Main() override;
 
     // The key handler: runs the key dispatch on one key press; may set KeyCode to 0.

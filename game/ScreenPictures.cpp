@@ -1,23 +1,17 @@
 #include "ScreenPictures.h"
 
-#include "Colours.h"
-#include "LogoPicture.h"
+#include <QResource>
 
 namespace {
 
-std::shared_future<QImage> logoFor(std::launch policy, const QRect& place) {
-    return std::async(policy, [place] {
-        return LogoPicture::Drawn(LogoFile(), place, GameScreenSize, fromBgr(ColourIdle));
-    });
-}
-
-ProgressPictures readProgressPictures() {
-    ProgressPictures pictures;
-    for (int n = 1; n <= 3; ++n)
-        for (int k = 0; k < 4; ++k)
-            pictures[n - 1][k] =
-                QImage(QStringLiteral(":/images/progress-%1-%2.png").arg(n).arg(k));
-    return pictures;
+QImage builtIn(const QString& name, const QSize& size) {
+    const QResource resource(QStringLiteral(":/drawn/") + name);
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != bytesPerLine * size.height())
+        return {};
+    return QImage(resource.data(), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -26,7 +20,16 @@ QString LogoFile() {
     return QStringLiteral(":/images/logo.svg");
 }
 
-ScreenPictures MakeScreenPictures(std::launch policy) {
-    return {logoFor(policy, LogoBigPlace), logoFor(policy, LogoSmallPlace),
-            std::async(policy, readProgressPictures)};
+QImage BuiltInLogo(const QRect& place) {
+    QImage logo = builtIn(LogoPictureName(place), place.size());
+    logo.setOffset(place.topLeft());
+    return logo;
+}
+
+QImage BuiltInProgressPicture(int n, int k) {
+    return builtIn(ProgressPictureName(n, k), ProgressPictureSize);
+}
+
+QImage BuiltInWindowIcon(int size) {
+    return builtIn(WindowIconName(size), QSize(size, size));
 }

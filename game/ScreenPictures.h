@@ -2,29 +2,38 @@
 
 #include <QImage>
 #include <QRect>
-#include <array>
-#include <future>
+#include <QString>
 
-// The game screen's size, and where its two logo controls stand in it.
+// The game screen's size, where its two logo controls stand in it, the size of each progress
+// picture and the sizes of the window icon.
 inline constexpr QSize GameScreenSize(1024, 768);
 inline constexpr QRect LogoBigPlace(40, 40, 670, 670);
 inline constexpr QRect LogoSmallPlace(840, 8, 174, 182);
-
-// The twelve progress pictures: [column n - 1][ProgressPicture k].
-using ProgressPictures = std::array<std::array<QImage, 4>, 3>;
-
-// The pictures of the game screen that take time to make: the logo drawn for each logo control
-// (see LogoPicture::Drawn) and the progress pictures read from their files.
-struct ScreenPictures {
-    std::shared_future<QImage> logoBig;
-    std::shared_future<QImage> logoSmall;
-    std::shared_future<ProgressPictures> progress;
-};
+inline constexpr QSize ProgressPictureSize(100, 155);
+inline constexpr int WindowIconSizes[] = {32, 16};
 
 // The logo's vector picture.
 QString LogoFile();
 
-// With std::launch::async each is made on a thread of its own, starting now: made right after
-// the application object, they are ready before the window needs them, and the title screen's
-// first paint only copies the logo. With std::launch::deferred each is made where first needed.
-ScreenPictures MakeScreenPictures(std::launch policy);
+// The pictures the program is built with, drawn by the build (tools/assets/draw_screen_pictures)
+// so that the start draws and decodes none: the logo as each logo control shows it over the
+// window's navy (see LogoAsShownAt), the progress pictures and the window icon as read from
+// their files. Each is stored as the pixels the screen takes, premultiplied ARGB32, row after
+// row, under this name.
+inline QString LogoPictureName(const QRect& place) {
+    return place == LogoBigPlace ? QStringLiteral("logo-big") : QStringLiteral("logo-small");
+}
+inline QString ProgressPictureName(int n, int k) {
+    return QStringLiteral("progress-%1-%2").arg(n).arg(k);
+}
+inline QString WindowIconName(int size) {
+    return QStringLiteral("icon-%1").arg(size);
+}
+
+// The logo the program was built with for the control at `place`, its offset() that place;
+// the progress picture k of column n; the window icon of `size` pixels square. Each wraps the
+// program's own read-only data; a null picture when the program holds none of that name and
+// size.
+QImage BuiltInLogo(const QRect& place);
+QImage BuiltInProgressPicture(int n, int k);
+QImage BuiltInWindowIcon(int size);

@@ -44,8 +44,8 @@ QStringList GameFixture::LogSince(std::size_t mark) const {
     return lines;
 }
 
-void GameFixture::StartGame(ScreenPictures pictures) {
-    main = std::make_unique<Main>(*services, std::move(pictures));
+void GameFixture::StartGame() {
+    main = std::make_unique<Main>(*services);
     main->show();
     QApplication::processEvents();
 }

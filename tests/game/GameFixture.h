@@ -34,8 +34,8 @@ protected:
     GameFixture();
     ~GameFixture() override;
 
-    // Creates the game screen (and so runs its start-up sequence), and shows it.
-    void StartGame(ScreenPictures pictures = MakeScreenPictures(std::launch::deferred));
+    // Creates the game screen (and so runs its start-up sequence).
+    void StartGame();
     PlayMain& play() { return main->Play(); }
 
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

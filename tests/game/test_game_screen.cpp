@@ -143,6 +143,15 @@ TEST_F(GameScreen, EveryProgressPictureIsThePictureOfItsFile) {
         }
 }
 
+TEST_F(GameScreen, TheWindowIconIsThePictureOfItsFileAtBothSizes) {
+    StartGame();
+    for (int size : {32, 16}) {
+        const QString file = QString(":/images/icon-%1.png").arg(size);
+        EXPECT_EQ(main->windowIcon().pixmap(QSize(size, size)).toImage(), QPixmap(file).toImage())
+            << file.toStdString();
+    }
+}
+
 namespace {
 
 struct StandInCase {

@@ -1,6 +1,7 @@
-// The logo controls: the logo drawn beforehand, on threads of its own, shows exactly as the
-// vector logo drawn in place; a control copies a picture only onto the pixels it was drawn for.
+// The logo controls: the logo the program is built with shows exactly as the vector logo drawn
+// in place; a control copies a picture only onto the pixels it was drawn for.
 #include "GameFixture.h"
+#include "LogoDrawing.h"
 #include "LogoPicture.h"
 #include "ScreenPictures.h"
 #include "SvgWidgetLogo.h"
@@ -19,7 +20,6 @@ QImage Shown(QWidget& window, const QRect& area) {
 
 struct ShownCase {
     const char* name;
-    std::launch made;
     bool onTheBoard; // LogoSmall on the board, else LogoBig on the title screen
 };
 
@@ -32,7 +32,7 @@ class LogoShown : public GameFixture, public ::testing::WithParamInterface<Shown
 } // namespace
 
 TEST_P(LogoShown, IsPixelForPixelTheVectorLogoAsQtsSvgWidgetShowsIt) {
-    StartGame(MakeScreenPictures(GetParam().made));
+    StartGame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     QRect place = LogoBigPlace;
     if (GetParam().onTheBoard) {
@@ -45,13 +45,10 @@ TEST_P(LogoShown, IsPixelForPixelTheVectorLogoAsQtsSvgWidgetShowsIt) {
     EXPECT_EQ(DifferentPixels(main->grab().toImage().copy(place), expected), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothLogos, LogoShown,
-    ::testing::Values(ShownCase{"BigDrawnAtStart", std::launch::async, false},
-                      ShownCase{"BigDrawnWhereNeeded", std::launch::deferred, false},
-                      ShownCase{"SmallDrawnAtStart", std::launch::async, true},
-                      ShownCase{"SmallDrawnWhereNeeded", std::launch::deferred, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothLogos, LogoShown,
+                         ::testing::Values(ShownCase{"BigOnTheTitleScreen", false},
+                                           ShownCase{"SmallOnTheBoard", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogoPicture, CopiesItsDrawnPictureOnlyOntoThePixelsItWasDrawnFor) {
     const QRect place = LogoSmallPlace;
@@ -67,9 +64,7 @@ TEST(LogoPicture, CopiesItsDrawnPictureOnlyOntoThePixelsItWasDrawnFor) {
     QImage marker(place.size(), QImage::Format_ARGB32_Premultiplied);
     marker.fill(Qt::red);
     marker.setOffset(place.topLeft());
-    std::promise<QImage> drawn;
-    drawn.set_value(marker);
-    logo.setDrawn(drawn.get_future().share());
+    logo.setDrawn(marker);
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -87,5 +82,15 @@ TEST(LogoPicture, CopiesItsDrawnPictureOnlyOntoThePixelsItWasDrawnFor) {
         logo.render(&ours, place.topLeft());
         svg.render(&theirs, place.topLeft());
         EXPECT_EQ(DifferentPixels(ours, theirs), 0);
+    }
+}
+
+TEST(BuiltInLogo, IsTheLogoDrawnForItsControlAsDrawingItNowGives) {
+    for (const QRect& place : {LogoBigPlace, LogoSmallPlace}) {
+        SCOPED_TRACE(place.width());
+        const QImage builtIn = BuiltInLogo(place);
+        ASSERT_FALSE(builtIn.isNull());
+        EXPECT_EQ(builtIn.offset(), place.topLeft());
+        EXPECT_EQ(builtIn, LogoAsShownAt(LogoFile(), place, GameScreenSize, QColor(0, 0, 128)));
     }
 }
