@@ -20,22 +20,25 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    const DesktopEnvironment desktop = DesktopEnvironment::current();
     // Qt's own words for a missing display end the program with an abort and wrong advice.
-    if (const auto missing = MissingDesktop(DesktopEnvironment::current())) {
+    if (const auto missing = MissingDesktop(desktop)) {
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
     UseDevicePixels();
     // Before Qt starts its threads: the guardian is a copy of this process as it is now.
     ScreenGuardian guardian = ScreenGuardian::Start();
-    const FontConfigWarmUp fontconfig; // read while Qt starts and meets the display
+    // Read while Qt starts and meets the display.
+    const FontConfigWarmUp fontconfig;
+    X11BackendsAhead x11(desktop.x11Display(), guardian);
     QApplication app(argc, argv);
     // Qt's accessibility looks for the session bus at the first widget, and where none runs the
     // bus library tries to start one by forking this process: looked for now, while it is small.
     QAccessible::isActive();
     const FontDatabaseWarmUp fonts(fontconfig);
 
-    PlatformScreen platform = makePlatformScreen(guardian);
+    PlatformScreen platform = makePlatformScreen(guardian, x11);
     if (platform.alreadyRunning) {
         std::fprintf(stderr, "Quorvex is already running on display %s.\n",
                      platform.displayName.c_str());

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h> // last: its macros clash with Qt
+#include <functional>
 
 namespace {
 
@@ -35,17 +36,39 @@ bool claimDisplay(PlatformScreen& platform, ScreenGuardian& guardian) {
     return !platform.ownClaim->connection.isOpen() || platform.ownClaim->claim.Take();
 }
 
+X11BackendsAhead::Backends openX11Backends(const std::string& displayName,
+                                           ScreenGuardian& guardian) {
+    return {XRandrDisplaySettings::open(displayName, &guardian),
+            X11TaskBarWindows::open(displayName, &guardian)};
+}
+
 } // namespace
 
-PlatformScreen makePlatformScreen(ScreenGuardian& guardian) {
+X11BackendsAhead::X11BackendsAhead(std::string displayName, ScreenGuardian& guardian)
+    : displayName_(std::move(displayName)), guardian_(guardian) {
+    if (!displayName_.empty())
+        opening_ =
+            std::async(std::launch::async, openX11Backends, displayName_, std::ref(guardian_));
+}
+
+X11BackendsAhead::~X11BackendsAhead() = default;
+
+X11BackendsAhead::Backends X11BackendsAhead::Take(const std::string& displayName) {
+    if (opening_.valid() && displayName == displayName_)
+        return opening_.get();
+    return openX11Backends(displayName, guardian_);
+}
+
+PlatformScreen makePlatformScreen(ScreenGuardian& guardian, X11BackendsAhead& x11) {
     PlatformScreen platform;
     platform.cursor = std::make_unique<QtCursorDisplay>();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         platform.displayName = qtDisplayName();
         platform.alreadyRunning = !claimDisplay(platform, guardian);
         if (!platform.alreadyRunning) {
-            platform.display = XRandrDisplaySettings::open(platform.displayName, &guardian);
-            platform.taskBar = X11TaskBarWindows::open(platform.displayName, &guardian);
+            X11BackendsAhead::Backends backends = x11.Take(platform.displayName);
+            platform.display = std::move(backends.display);
+            platform.taskBar = std::move(backends.taskBar);
         }
     }
     if (!platform.display)

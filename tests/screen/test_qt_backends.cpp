@@ -100,7 +100,8 @@ TEST(QtDisplaySettings, ChangesNothingAndRefusesAnyOtherMode) {
 TEST(MakePlatformScreen, OffX11GivesNoTaskBarAndAScreenThatStaysAsItIs) {
     ASSERT_NE(QGuiApplication::platformName(), QLatin1String("xcb"));
     ScreenGuardian noGuardian(-1);
-    PlatformScreen platform = makePlatformScreen(noGuardian);
+    X11BackendsAhead nothingAhead("", noGuardian);
+    PlatformScreen platform = makePlatformScreen(noGuardian, nothingAhead);
     EXPECT_FALSE(platform.alreadyRunning);
     ASSERT_TRUE(platform.display && platform.taskBar && platform.cursor);
     EXPECT_EQ(platform.taskBar->FindWindowA("Shell_traywnd", ""), 0u);
