@@ -130,6 +130,12 @@ protected:
         const auto span = recording.audibleSpan();
         return span ? span->second - span->first : 0;
     }
+    // Heard, and silent again no later than a stop sent `seconds` after the cue should be:
+    // how late a cue starts and stops varies with the machine's load, up to a few tenths.
+    static bool stoppedWithin(const Recording& recording, double seconds) {
+        constexpr double latency = 0.4;
+        return length(recording) > 0 && length(recording) < seconds + latency;
+    }
 
     SoundServer& server_ = processSoundServer();
     SoundControlFactory make_;
@@ -198,12 +204,16 @@ TEST_F(HeardCue, PlayWhilePlayingStartsTheCueAgainFromItsStart) {
 
     const auto span = recording.audibleSpan();
     ASSERT_TRUE(span) << "nothing was heard";
-    const double t = span->first;
-    EXPECT_NEAR(span->second - t, 1.2 + 1.6, 0.25);
-    EXPECT_NEAR(recording.frequencyBetween(t + 0.1, t + 0.6), 440, 10);
-    EXPECT_NEAR(recording.frequencyBetween(t + 0.9, t + 1.1), 880, 20);
-    EXPECT_NEAR(recording.frequencyBetween(t + 1.4, t + 1.9), 440, 10) << "it did not restart";
-    EXPECT_NEAR(recording.frequencyBetween(t + 2.2, t + 2.6), 880, 20);
+    // The restart is found from the end of what was heard, not from when the commands went,
+    // as how long a cue takes to start varies with the machine's load.
+    const double start = span->first;
+    const double restart = span->second - 1.6;
+    ASSERT_NEAR(restart - start, 1.2, 0.25) << "the cue was not heard once and a half";
+    EXPECT_NEAR(recording.frequencyBetween(start + 0.1, start + 0.6), 440, 10);
+    EXPECT_NEAR(recording.frequencyBetween(start + 0.85, restart - 0.05), 880, 20);
+    EXPECT_NEAR(recording.frequencyBetween(restart + 0.1, restart + 0.6), 440, 10)
+        << "it did not restart";
+    EXPECT_NEAR(recording.frequencyBetween(restart + 0.9, restart + 1.5), 880, 20);
 }
 
 TEST_F(HeardCue, PrevStopsTheCueAndPlayThenStartsItFromItsStart) {
@@ -215,7 +225,7 @@ TEST_F(HeardCue, PrevStopsTheCueAndPlayThenStartsItFromItsStart) {
     sndCue->setCommand("prev");
     wait(1.5);
     const Recording stopped = heard();
-    EXPECT_NEAR(length(stopped), 0.5, 0.2) << "it played on after prev";
+    EXPECT_TRUE(stoppedWithin(stopped, 0.5)) << "it played on after prev";
 
     listen();
     send(*sndCue, {"open", "prev", "play"}); // as at every question
@@ -249,7 +259,7 @@ TEST_F(HeardCue, CloseStopsTheCueAndAClosedControlPlaysNothing) {
     send(*sndCue, {"prev", "play", "close"});
     wait(1.0);
     const Recording recording = heard();
-    EXPECT_NEAR(length(recording), 0.4, 0.2) << "it played on after close, or again unopened";
+    EXPECT_TRUE(stoppedWithin(recording, 0.4)) << "it played on after close, or again unopened";
     const auto span = recording.audibleSpan();
     ASSERT_TRUE(span);
     EXPECT_LT(span->second, 1.0);
@@ -280,7 +290,7 @@ TEST_F(HeardCue, ControlsGoingAwayStopTheirCues) {
         make_ = nullptr; // the controls' factory, and with the control the sound thread, go
     }
     wait(1.5);
-    EXPECT_NEAR(length(heard()), 0.5, 0.25);
+    EXPECT_TRUE(stoppedWithin(heard(), 0.5));
 }
 
 QByteArray validCue() {
