@@ -6,6 +6,7 @@ void CaptionLabel::setCaption(const QString& caption) {
 }
 
 void CaptionLabel::fitToCaption() {
+    fitWhenShown_ = false;
     if (!homeKnown_) {
         home_ = pos();
         homeKnown_ = true;
@@ -15,4 +16,17 @@ void CaptionLabel::fitToCaption() {
     if (parentWidget())
         left = std::max(0, std::min(left, parentWidget()->width() - width()));
     move(left, home_.y());
+}
+
+void CaptionLabel::fitToCaptionWhenShown() {
+    if (isVisible())
+        fitToCaption();
+    else
+        fitWhenShown_ = true;
+}
+
+void CaptionLabel::showEvent(QShowEvent* event) {
+    if (fitWhenShown_)
+        fitToCaption();
+    QLabel::showEvent(event);
 }

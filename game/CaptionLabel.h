@@ -13,8 +13,15 @@ public:
     void setCaption(const QString& caption);
     // Call once after the stored settings are applied: remembers the home corner and sizes.
     void fitToCaption();
+    // The same, now if the label is visible, else the first time it is shown: a label hidden
+    // at start costs no font look-ups before its caption is seen.
+    void fitToCaptionWhenShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPoint home_;
     bool homeKnown_ = false;
+    bool fitWhenShown_ = false;
 };

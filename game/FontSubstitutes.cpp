@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,17 +20,31 @@ const StandIn StandIns[] = {
     {QStringLiteral("Copperplate Gothic Bold"), QStringLiteral("Karmilla"), QFont::Bold},
 };
 
+// Whether each named face is installed; every look-up asks fontconfig, so they are made once.
+const std::array<bool, std::size(StandIns)>& namedFacesInstalled() {
+    static const auto installed = [] {
+        std::array<bool, std::size(StandIns)> answers{};
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            answers[i] = QFontDatabase::hasFamily(StandIns[i].named);
+        return answers;
+    }();
+    return installed;
+}
+
 } // namespace
 
 QFont WithStandIn(QFont font) {
     const QString family = font.family();
-    if (QFontDatabase::hasFamily(family))
-        return font;
     const auto standIn = std::find_if(std::begin(StandIns), std::end(StandIns),
                                       [&](const StandIn& s) { return s.named == family; });
-    if (standIn == std::end(StandIns))
+    if (standIn == std::end(StandIns) ||
+        namedFacesInstalled()[std::size_t(standIn - std::begin(StandIns))])
         return font;
     font.setFamilies(QStringList{standIn->family});
     font.setWeight(std::max(font.weight(), standIn->weight));
     return font;
+}
+
+void LookUpStandIns() {
+    namedFacesInstalled();
 }

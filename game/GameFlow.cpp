@@ -4,14 +4,13 @@
 #include "Colours.h"
 #include "CursorRoutines.h"
 #include "GameState.h"
+#include "LogoPicture.h"
 #include "Main.h"
 #include "PlayMain.h"
 #include "QuestionsAccess.h"
 #include "RichTextBox.h"
 #include "frmDataAccess.h"
 #include "frmLevel.h"
-
-#include <QSvgWidget>
 
 PlayMain::PlayMain(Main& main, GameServices& services) : main_(main), services_(services) {}
 

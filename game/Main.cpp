@@ -7,10 +7,12 @@
 #include "FontSubstitutes.h"
 #include "GameState.h"
 #include "KeyTranslation.h"
+#include "LogoPicture.h"
 #include "PlayMain.h"
 #include "QuestionDatabaseError.h"
 #include "RichTextBox.h"
 #include "ScreenGuard.h"
+#include "ScreenPictures.h"
 #include "ViewTaskBar.h"
 #include "frmDataAccess.h"
 #include "ui_Main.h"
@@ -19,25 +21,22 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSvgWidget>
+#include <QScreen>
 #include <cstdio>
-
-namespace {
-
-const QString LogoPicture = QStringLiteral(":/images/logo.svg");
-
-} // namespace
 
 Main::Main(GameServices& services)
     : ui_(std::make_unique<Ui::Main>()), services_(services),
       play_(std::make_unique<PlayMain>(*this, services)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setGeometry(0, 0, 1024, 768);
-    setFixedSize(1024, 768);
+    // At the top-left corner of the primary monitor, in device pixels.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    setGeometry(QRect(primary ? primary->geometry().topLeft() : QPoint(), GameScreenSize));
+    setFixedSize(GameScreenSize);
     SetBackground(*this, ColourIdle);
-    QIcon icon(QStringLiteral(":/images/icon-32.png"));
-    icon.addFile(QStringLiteral(":/images/icon-16.png"));
+    QIcon icon;
+    for (int size : WindowIconSizes)
+        icon.addPixmap(QPixmap::fromImage(BuiltInWindowIcon(size)));
     setWindowIcon(icon);
 
     QuestionBox = ui_->QuestionBox;
@@ -50,16 +49,24 @@ Main::Main(GameServices& services)
     Image3 = {ui_->Image3_0, ui_->Image3_1, ui_->Image3_2, ui_->Image3_3};
     LogoBig = ui_->LogoBig;
     LogoSmall = ui_->LogoSmall;
-    LogoBig->load(LogoPicture);
-    LogoSmall->load(LogoPicture);
+    LogoBig->setGeometry(LogoBigPlace);
+    LogoSmall->setGeometry(LogoSmallPlace);
+    for (LogoPicture* logo : {LogoBig, LogoSmall})
+        logo->load(LogoFile());
+    LogoBig->setDrawn(BuiltInLogo(LogoBigPlace));
+    LogoSmall->setDrawn(BuiltInLogo(LogoSmallPlace));
     LogoBig->hide();
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 0; k < 4; ++k)
+            Column(n)[k]->setPixmap(QPixmap::fromImage(BuiltInProgressPicture(n, k)));
 
     for (RichTextBox* box : txtAnswer)
         box->setBackColor(ColourIdle);
     QuestionBox->setBackColor(ColourIdle);
+    // Hidden on the title screen: sized with the board.
     for (CaptionLabel* letter : Letter) {
         letter->setFont(WithStandIn(letter->font()));
-        letter->fitToCaption();
+        letter->fitToCaptionWhenShown();
     }
     for (QLabel* label : {static_cast<QLabel*>(txtAssist), static_cast<QLabel*>(txtLevel)}) {
         label->setFont(WithStandIn(label->font()));

@@ -8,9 +8,9 @@
 #include <memory>
 
 class CaptionLabel;
+class LogoPicture;
 class PlayMain;
 class QLabel;
-class QSvgWidget;
 class RichTextBox;
 namespace Ui {
 class Main;
@@ -46,8 +46,8 @@ public:
     std::array<QLabel*, 4> Image1;
     std::array<QLabel*, 4> Image2;
     std::array<QLabel*, 4> Image3;
-    QSvgWidget* LogoBig;
-    QSvgWidget* LogoSmall;
+    LogoPicture* LogoBig;
+    LogoPicture* LogoSmall;
     std::unique_ptr<MMControl> sndPlay;
     std::unique_ptr<MMControl> sndNew;
     std::unique_ptr<MMControl> sndFinal;

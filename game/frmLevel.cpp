@@ -26,10 +26,9 @@ frmLevel::frmLevel(int16_t& currentLevel, QWidget* owner)
 frmLevel::~frmLevel() = default;
 
 void frmLevel::Load() {
-    // Centred in twips, as single-precision halves; the window system places it on whole pixels.
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->geometry();
+    // Centred on the primary monitor in twips, as single-precision halves; the window system
+    // places it on whole pixels.
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
     const ScreenTwips twips = screenTwips(area.size());
     const float width = static_cast<float>(this->width()) * twips.twipsPerPixelX;
     const float height = static_cast<float>(this->height()) * twips.twipsPerPixelY;

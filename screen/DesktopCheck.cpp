@@ -22,6 +22,14 @@ bool names(const std::string& platforms, const std::string& wanted) {
     return false;
 }
 
+bool mayRunOn(const DesktopEnvironment& environment, const std::string& platform) {
+    return environment.platform.empty() || names(environment.platform, platform);
+}
+
+bool waylandAtHand(const DesktopEnvironment& environment) {
+    return mayRunOn(environment, "wayland") && !environment.waylandDisplay.empty();
+}
+
 const char* const HowToGiveOne = "start it from the desktop, or set DISPLAY to a running X server";
 
 } // namespace
@@ -30,18 +38,19 @@ DesktopEnvironment DesktopEnvironment::current() {
     return {variable("QT_QPA_PLATFORM"), variable("DISPLAY"), variable("WAYLAND_DISPLAY")};
 }
 
+std::string DesktopEnvironment::x11Display() const {
+    return mayRunOn(*this, "xcb") && !waylandAtHand(*this) ? display : std::string();
+}
+
 std::optional<std::string> MissingDesktop(const DesktopEnvironment& environment) {
-    const bool anyPlatform = environment.platform.empty();
-    const bool x11 = anyPlatform || names(environment.platform, "xcb");
-    const bool wayland = anyPlatform || names(environment.platform, "wayland");
-    if (!x11 && !wayland)
+    if (!mayRunOn(environment, "xcb") && !mayRunOn(environment, "wayland"))
         return std::nullopt;
-    if (wayland && !environment.waylandDisplay.empty())
+    if (waylandAtHand(environment))
         return std::nullopt;
-    if (x11 && !environment.display.empty()) {
-        if (XConnection(environment.display).isOpen())
+    if (const std::string display = environment.x11Display(); !display.empty()) {
+        if (XConnection(display).isOpen())
             return std::nullopt;
-        return "Quorvex cannot reach the X display \"" + environment.display +
+        return "Quorvex cannot reach the X display \"" + display +
                "\" that DISPLAY names: " + HowToGiveOne + ".";
     }
     return std::string("Quorvex needs a graphical desktop (X11, or Wayland without the screen "

@@ -11,6 +11,9 @@ struct DesktopEnvironment {
     std::string waylandDisplay; // WAYLAND_DISPLAY
 
     static DesktopEnvironment current();
+    // The X display the game opens its window on when Wayland is not at hand: DISPLAY, where
+    // the X11 platform may run and no Wayland display is named; empty otherwise.
+    std::string x11Display() const;
 };
 
 // Why the game cannot open its window on a desktop, in one line for standard error; nothing

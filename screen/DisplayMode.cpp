@@ -1,8 +1,5 @@
 #include "DisplayMode.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 void fillDevMode(DEVMODEA& record, const DisplayMode& mode) {
     record.dmSize = sizeof(DEVMODEA);
     record.dmDriverExtra = 0;
@@ -15,12 +12,6 @@ void fillDevMode(DEVMODEA& record, const DisplayMode& mode) {
 }
 
 ScreenTwips screenTwips(QSize pixels) {
-    constexpr float twipsPerInch = 1440;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const float dpiX = screen ? float(screen->logicalDotsPerInchX()) : 96;
-    const float dpiY = screen ? float(screen->logicalDotsPerInchY()) : 96;
-    const float perPixelX = twipsPerInch / dpiX;
-    const float perPixelY = twipsPerInch / dpiY;
-    return {float(pixels.width()) * perPixelX, float(pixels.height()) * perPixelY, perPixelX,
-            perPixelY};
+    return {float(pixels.width()) * TwipsPerPixel, float(pixels.height()) * TwipsPerPixel,
+            TwipsPerPixel, TwipsPerPixel};
 }

@@ -17,6 +17,8 @@ struct DisplayMode {
 // leaving the other members as they are.
 void fillDevMode(DEVMODEA& record, const DisplayMode& mode);
 
-// The screen's size in twips for a size in pixels, at the primary screen's logical dots
-// per inch (1440 twips to the inch, so 15 twips per pixel at 96 dots per inch).
+// The game is laid out in device pixels at 96 dots per inch, whatever the desktop's scaling.
+constexpr float TwipsPerPixel = 15;
+
+// The screen's size in twips for a size in device pixels, at 15 twips to the pixel.
 ScreenTwips screenTwips(QSize pixels);

@@ -1,5 +1,7 @@
 #include "ScreenGuard.h"
 
+#include "TakeoverJournal.h"
+
 #include <QtGlobal>
 #include <cstdlib>
 #include <exception>
@@ -38,8 +40,9 @@ void removeFatalErrorHandler() {
 
 } // namespace
 
-ScreenGuard::ScreenGuard(ChangeRes& changeRes, ViewTaskBar& taskBar, CursorRoutines& cursor)
-    : changeRes_(changeRes), taskBar_(taskBar), cursor_(cursor) {}
+ScreenGuard::ScreenGuard(ChangeRes& changeRes, ViewTaskBar& taskBar, CursorRoutines& cursor,
+                         TakeoverJournal* journal)
+    : changeRes_(changeRes), taskBar_(taskBar), cursor_(cursor), journal_(journal) {}
 
 ScreenGuard::~ScreenGuard() {
     if (fatalErrorGuard == this)
@@ -53,6 +56,8 @@ void ScreenGuard::Taken() {
 
 void ScreenGuard::GivenBack() {
     givenBack_ = true;
+    if (journal_)
+        journal_->GivenBack();
 }
 
 void ScreenGuard::GiveBack() {

@@ -30,8 +30,8 @@ void handleTerminationSignals(void (*handler)(int)) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 constexpr const char* objectNameOfNotifier = "quorvexTerminationSignals";
@@ -72,7 +72,7 @@ void InstallTerminationSignals(std::function<void()> onSignal) {
     Q_ASSERT(application);
     int ends[2];
     if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
-        qWarning("SIGINT and SIGTERM keep ending the program at once: no pipe (%s)",
+        qWarning("SIGINT, SIGTERM and SIGHUP keep ending the program at once: no pipe (%s)",
                  strerror(errno));
         return;
     }

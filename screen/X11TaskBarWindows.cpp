@@ -1,5 +1,7 @@
 #include "X11TaskBarWindows.h"
 
+#include "TakeoverJournal.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -33,20 +35,43 @@ bool isMapped(Display* display, Window window) {
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped;
 }
 
+constexpr const char* HiddenMarkName = "_QUORVEX_HIDDEN_PANEL";
+
+bool carriesMark(Display* display, Window window, Atom mark) {
+    return !propertyValues(display, window, mark, XA_CARDINAL).empty();
+}
+
 } // namespace
 
-std::unique_ptr<X11TaskBarWindows> X11TaskBarWindows::open(const std::string& displayName) {
+void ShowPanelsHiddenByGame(const XConnection& connection, const std::vector<XWindow>& panels) {
+    Display* display = connection.display();
+    const Atom mark = connection.atom(HiddenMarkName);
+    for (Window panel : panels) {
+        if (!carriesMark(display, panel, mark))
+            continue;
+        XDeleteProperty(display, panel, mark);
+        if (!isMapped(display, panel))
+            XMapWindow(display, panel);
+    }
+    XSync(display, False);
+}
+
+std::unique_ptr<X11TaskBarWindows> X11TaskBarWindows::open(const std::string& displayName,
+                                                           TakeoverJournal* journal) {
     auto connection = std::make_unique<XConnection>(displayName);
     if (!connection->isOpen())
         return nullptr;
-    return std::unique_ptr<X11TaskBarWindows>(new X11TaskBarWindows(std::move(connection)));
+    return std::unique_ptr<X11TaskBarWindows>(
+        new X11TaskBarWindows(std::move(connection), journal));
 }
 
-X11TaskBarWindows::X11TaskBarWindows(std::unique_ptr<XConnection> connection)
-    : connection_(std::move(connection)), windowType_(connection_->atom("_NET_WM_WINDOW_TYPE")),
+X11TaskBarWindows::X11TaskBarWindows(std::unique_ptr<XConnection> connection,
+                                     TakeoverJournal* journal)
+    : connection_(std::move(connection)), journal_(journal),
+      windowType_(connection_->atom("_NET_WM_WINDOW_TYPE")),
       dockType_(connection_->atom("_NET_WM_WINDOW_TYPE_DOCK")),
       clientList_(connection_->atom("_NET_CLIENT_LIST")),
-      hiddenMark_(connection_->atom("_QUORVEX_HIDDEN_PANEL")) {}
+      hiddenMark_(connection_->atom(HiddenMarkName)) {}
 
 std::vector<XWindow> X11TaskBarWindows::topLevelWindows() const {
     Display* display = connection_->display();
@@ -74,7 +99,7 @@ bool X11TaskBarWindows::isDock(Window window) const {
 }
 
 bool X11TaskBarWindows::isHiddenByUs(Window window) const {
-    return !propertyValues(connection_->display(), window, hiddenMark_, XA_CARDINAL).empty();
+    return carriesMark(connection_->display(), window, hiddenMark_);
 }
 
 std::vector<XWindow> X11TaskBarWindows::panels() const {
@@ -100,17 +125,22 @@ int32_t X11TaskBarWindows::SetWindowPos(HWND window, HWND, int32_t, int32_t, int
     if (window == 0 || window != foundHandle_)
         return 0;
     Display* display = connection_->display();
-    for (Window panel : found_) {
-        if ((flags & SWP_HIDEWINDOW) && isMapped(display, panel)) {
-            const unsigned long mark = 1;
+    if (flags & SWP_HIDEWINDOW) {
+        std::vector<XWindow> shown;
+        for (Window panel : found_)
+            if (isMapped(display, panel))
+                shown.push_back(panel);
+        if (journal_ && !shown.empty())
+            journal_->PanelsHiding(shown);
+        const unsigned long mark = 1;
+        for (Window panel : shown) {
             XChangeProperty(display, panel, hiddenMark_, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&mark), 1);
             XUnmapWindow(display, panel);
-        } else if ((flags & SWP_SHOWWINDOW) && isHiddenByUs(panel)) {
-            XDeleteProperty(display, panel, hiddenMark_);
-            XMapWindow(display, panel);
         }
+        XSync(display, False);
+    } else if (flags & SWP_SHOWWINDOW) {
+        ShowPanelsHiddenByGame(*connection_, found_);
     }
-    XSync(display, False);
     return 1;
 }

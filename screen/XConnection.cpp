@@ -29,3 +29,12 @@ XWindow XConnection::root() const {
 XAtom XConnection::atom(const char* name) const {
     return XInternAtom(display_, name, False);
 }
+
+ServerGrab::ServerGrab(const XConnection& connection) : connection_(connection) {
+    XGrabServer(connection_.display());
+}
+
+ServerGrab::~ServerGrab() {
+    XUngrabServer(connection_.display());
+    XSync(connection_.display(), False);
+}

@@ -28,3 +28,16 @@ public:
 private:
     XDisplay* display_ = nullptr;
 };
+
+// While it lives, the server handles the requests of this connection alone, so other programs
+// see a change made of several requests as one.
+class ServerGrab {
+public:
+    explicit ServerGrab(const XConnection& connection);
+    ~ServerGrab();
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    const XConnection& connection_;
+};

@@ -1,91 +1,60 @@
 #include "XRandrDisplaySettings.h"
 
-#include <X11/extensions/Xrandr.h>
-#include <cstdlib>
-#include <optional>
+#include "TakeoverJournal.h"
+
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-struct ConfigDeleter {
-    void operator()(XRRScreenConfiguration* config) const { XRRFreeScreenConfigInfo(config); }
-};
-using ScreenConfig = std::unique_ptr<XRRScreenConfiguration, ConfigDeleter>;
-
-struct OfferedSize {
-    int sizeIndex = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<short> rates;
-};
-
-// The screen's state as one XRandR query reports it.
-struct ScreenState {
-    ScreenConfig config;
-    std::vector<OfferedSize> sizes;
-    int currentSize = 0;
-    Rotation rotation = RR_Rotate_0;
-    short currentRate = 0;
-};
-
-bool sideways(Rotation rotation) {
-    return rotation & (RR_Rotate_90 | RR_Rotate_270);
-}
-
-std::optional<ScreenState> queryScreen(const XConnection& connection) {
-    ScreenState state;
-    state.config.reset(XRRGetScreenInfo(connection.display(), connection.root()));
-    if (!state.config)
-        return std::nullopt;
-    XRRScreenConfiguration* config = state.config.get();
-    state.currentSize = XRRConfigCurrentConfiguration(config, &state.rotation);
-    state.currentRate = XRRConfigCurrentRate(config);
-    int sizeCount = 0;
-    const XRRScreenSize* sizes = XRRConfigSizes(config, &sizeCount);
-    for (int i = 0; i < sizeCount; ++i) {
-        OfferedSize offered{i, uint32_t(sizes[i].width), uint32_t(sizes[i].height), {}};
-        if (sideways(state.rotation))
-            std::swap(offered.width, offered.height);
-        int rateCount = 0;
-        const short* rates = XRRConfigRates(config, i, &rateCount);
-        offered.rates.assign(rates, rates + rateCount);
-        state.sizes.push_back(std::move(offered));
-    }
-    if (state.currentSize < 0 || state.currentSize >= sizeCount)
-        return std::nullopt;
-    return state;
-}
-
-short nearestRate(const std::vector<short>& rates, uint32_t wanted) {
-    short best = rates.front();
-    for (short rate : rates)
-        if (std::abs(int64_t(rate) - int64_t(wanted)) < std::abs(int64_t(best) - int64_t(wanted)))
-            best = rate;
-    return best;
+uint32_t wholeHertz(double rate) {
+    return uint32_t(std::lround(rate));
 }
 
 // Frequencies 0 and 1 stand for the display's default rate.
-short chosenRate(const DEVMODEA& record, const std::vector<short>& rates) {
-    if (!(record.dmFields & DM_DISPLAYFREQUENCY) || record.dmDisplayFrequency <= 1)
-        return rates.front();
-    return nearestRate(rates, record.dmDisplayFrequency);
+bool anyRate(const DEVMODEA& record) {
+    return !(record.dmFields & DM_DISPLAYFREQUENCY) || record.dmDisplayFrequency <= 1;
+}
+
+bool fits(const DEVMODEA& record, uint32_t width, uint32_t height, const OutputMode& mode) {
+    return mode.width == width && mode.height == height &&
+           (anyRate(record) || wholeHertz(mode.rate) == record.dmDisplayFrequency);
+}
+
+// The mode of that size at the rate nearest the one asked for; the first one listed (the
+// preferred) among equals, and for the default rate.
+const OutputMode* nearestRate(const std::vector<OutputMode>& offered, uint32_t width,
+                              uint32_t height, const DEVMODEA& record) {
+    const OutputMode* best = nullptr;
+    const double wanted = record.dmDisplayFrequency;
+    for (const OutputMode& mode : offered) {
+        if (mode.width != width || mode.height != height)
+            continue;
+        if (!best ||
+            (!anyRate(record) && std::abs(mode.rate - wanted) < std::abs(best->rate - wanted)))
+            best = &mode;
+    }
+    return best;
 }
 
 } // namespace
 
-std::unique_ptr<XRandrDisplaySettings> XRandrDisplaySettings::open(const std::string& displayName) {
+std::unique_ptr<XRandrDisplaySettings> XRandrDisplaySettings::open(const std::string& displayName,
+                                                                   TakeoverJournal* journal) {
     auto connection = std::make_unique<XConnection>(displayName);
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!connection->isOpen() || !XRRQueryExtension(connection->display(), &eventBase, &errorBase))
+    if (!connection->isOpen())
         return nullptr;
-    return std::unique_ptr<XRandrDisplaySettings>(new XRandrDisplaySettings(std::move(connection)));
+    std::unique_ptr<XRandrDisplaySettings> settings(
+        new XRandrDisplaySettings(std::move(connection), journal));
+    if (!settings->primary_.available() || !settings->primary_.Read())
+        return nullptr;
+    return settings;
 }
 
-XRandrDisplaySettings::XRandrDisplaySettings(std::unique_ptr<XConnection> connection)
-    : connection_(std::move(connection)) {
-    // Size changes reach this connection as events; Screen() applies them before it reads.
-    XRRSelectInput(connection_->display(), connection_->root(), RRScreenChangeNotifyMask);
-}
+XRandrDisplaySettings::XRandrDisplaySettings(std::unique_ptr<XConnection> connection,
+                                             TakeoverJournal* journal)
+    : connection_(std::move(connection)), primary_(*connection_), journal_(journal) {}
 
 uint32_t XRandrDisplaySettings::bitsPerPixel() const {
     Display* display = connection_->display();
@@ -103,23 +72,25 @@ uint32_t XRandrDisplaySettings::bitsPerPixel() const {
 
 std::vector<DisplayMode> XRandrDisplaySettings::offeredModes() const {
     std::vector<DisplayMode> modes;
-    const std::optional<ScreenState> state = queryScreen(*connection_);
+    const std::optional<PrimaryState> state = primary_.Read();
     if (!state)
         return modes;
     const uint32_t bits = bitsPerPixel();
-    for (const OfferedSize& size : state->sizes)
-        for (short rate : size.rates)
-            modes.push_back({size.width, size.height, bits, uint32_t(rate)});
+    for (const OutputMode& offered : state->offered) {
+        const DisplayMode mode{offered.width, offered.height, bits, wholeHertz(offered.rate)};
+        if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+            modes.push_back(mode);
+    }
     return modes;
 }
 
 int32_t XRandrDisplaySettings::EnumDisplaySettingsA(const char*, int32_t modeNum, DEVMODEA& mode) {
     if (modeNum == ENUM_CURRENT_SETTINGS) {
-        const std::optional<ScreenState> state = queryScreen(*connection_);
+        const std::optional<PrimaryState> state = primary_.Read();
         if (!state)
             return 0;
-        const OfferedSize& size = state->sizes[std::size_t(state->currentSize)];
-        fillDevMode(mode, {size.width, size.height, bitsPerPixel(), uint32_t(state->currentRate)});
+        fillDevMode(mode, {state->mode.width, state->mode.height, bitsPerPixel(),
+                           wholeHertz(state->mode.rate)});
         return 1;
     }
     if (modeNum == 0)
@@ -130,48 +101,45 @@ int32_t XRandrDisplaySettings::EnumDisplaySettingsA(const char*, int32_t modeNum
     return 1;
 }
 
+std::optional<PrimaryLayout> XRandrDisplaySettings::requested(const DEVMODEA& record,
+                                                              const PrimaryState& now) const {
+    const uint32_t width = (record.dmFields & DM_PELSWIDTH) ? record.dmPelsWidth : now.mode.width;
+    const uint32_t height =
+        (record.dmFields & DM_PELSHEIGHT) ? record.dmPelsHeight : now.mode.height;
+    if (start_ && fits(record, width, height, start_->mode))
+        return start_->layout;
+    if (fits(record, width, height, now.mode))
+        return now.layout;
+    const OutputMode* chosen = nearestRate(now.offered, width, height, record);
+    if (!chosen)
+        return std::nullopt;
+    CrtcSetting crtc = now.layout.crtc;
+    crtc.mode = chosen->id;
+    return PrimaryLayout{crtc, primary_.Fitting(crtc)};
+}
+
 int32_t XRandrDisplaySettings::ChangeDisplaySettingsA(DEVMODEA& mode, uint32_t flags) {
     if (flags != 0)
         return DISP_CHANGE_BADFLAGS;
-    std::optional<ScreenState> state = queryScreen(*connection_);
-    if (!state)
+    const std::optional<PrimaryState> now = primary_.Read();
+    if (!now)
         return DISP_CHANGE_FAILED;
-    const OfferedSize& current = state->sizes[std::size_t(state->currentSize)];
-    const uint32_t width = (mode.dmFields & DM_PELSWIDTH) ? mode.dmPelsWidth : current.width;
-    const uint32_t height = (mode.dmFields & DM_PELSHEIGHT) ? mode.dmPelsHeight : current.height;
-    const OfferedSize* target = nullptr;
-    for (const OfferedSize& size : state->sizes)
-        if (!target && size.width == width && size.height == height)
-            target = &size;
-    if (!target)
+    const std::optional<PrimaryLayout> wanted = requested(mode, *now);
+    if (!wanted)
         return DISP_CHANGE_BADMODE;
-
-    Display* display = connection_->display();
-    Status status = RRSetConfigSuccess;
-    if (target->rates.empty()) {
-        status = XRRSetScreenConfig(display, state->config.get(), connection_->root(),
-                                    target->sizeIndex, state->rotation, CurrentTime);
-    } else {
-        const short rate = chosenRate(mode, target->rates);
-        if (target->sizeIndex == state->currentSize && rate == state->currentRate)
-            return DISP_CHANGE_SUCCESSFUL;
-        status = XRRSetScreenConfigAndRate(display, state->config.get(), connection_->root(),
-                                           target->sizeIndex, state->rotation, rate, CurrentTime);
-    }
-    XSync(display, False);
-    return status == RRSetConfigSuccess ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
+    if (*wanted == now->layout)
+        return DISP_CHANGE_SUCCESSFUL;
+    if (!start_)
+        start_ = Start{now->layout, now->mode};
+    if (journal_)
+        journal_->ModeChanging(start_->layout, *wanted);
+    const ServerGrab grab(*connection_);
+    return primary_.Apply(*wanted) ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
 }
 
 ScreenTwips XRandrDisplaySettings::Screen() {
-    Display* display = connection_->display();
-    // The size Xlib keeps for the screen is brought up to date only by handling the change
-    // notifications; the round trip makes sure every earlier one has arrived.
-    XSync(display, False);
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        XRRUpdateConfiguration(&event);
-    }
-    const int screen = DefaultScreen(display);
-    return screenTwips(QSize(DisplayWidth(display, screen), DisplayHeight(display, screen)));
+    const std::optional<PrimaryState> state = primary_.Read();
+    if (!state)
+        return {};
+    return screenTwips(QSize(int(state->mode.width), int(state->mode.height)));
 }

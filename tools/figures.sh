@@ -60,13 +60,17 @@ mkdir -p "$play"
 bash "$root/tools/make-sample-db.sh" "$play/db1.mdb"
 cp "$root"/resources/sounds/*.wav "$play/"
 cd "$play" || exit 1
-printf '%-22s' "game, title screen:"
-QT_QPA_PLATFORM=xcb "$build/tools/bench/start_bench" 9 375 300 isnot 000000,000080 -- \
-    "$build/quorvex" 2>/dev/null
-printf '%-22s' "bare Qt window:"
-QT_QPA_PLATFORM=xcb "$build/tools/bench/start_bench" 9 512 384 is 000080 -- \
-    "$build/tools/bench/bare_window" 2>/dev/null
+game=$(QT_QPA_PLATFORM=xcb "$build/tools/bench/start_bench" 9 375 300 isnot 000000,000080 -- \
+    "$build/quorvex" 2>/dev/null)
+bare=$(QT_QPA_PLATFORM=xcb "$build/tools/bench/start_bench" 9 512 384 is 000080 -- \
+    "$build/tools/bench/bare_window" 2>/dev/null)
 cd "$root" || exit 1
+printf '%-22s%s\n' "game, title screen:" "$game" "bare Qt window:" "$bare"
+median() { sed -n 's/^median \([0-9]*\) ms.*/\1/p' <<<"$1"; }
+if [ -n "$(median "$game")" ] && [ -n "$(median "$bare")" ]; then
+    awk -v game="$(median "$game")" -v bare="$(median "$bare")" \
+        'BEGIN { printf "the game takes %.1f times as long as the bare window\n", game / bare }'
+fi
 echo
 
 echo "== A whole game and a 40,000-character question, played by the end-to-end suite"

@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev
+    g++ cmake make pkgconf
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev libfontconfig-dev
+    libsndfile1-dev libpulse-dev
     libsqlite3-dev sqlite3
     libx11-dev libxrandr-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool
+    xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils
+    pulseaudio pulseaudio-utils
     fonts-liberation fonts-urw-base35
     fonts-lato fonts-roboto-slab fonts-karmilla
 )

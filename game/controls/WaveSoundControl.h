@@ -2,11 +2,15 @@
 
 #include "MMControl.h"
 
-#include <QSoundEffect>
+#include <memory>
 
-// A sound control that plays its wave file through Qt Multimedia. The file name is taken
-// relative to the working directory when the control is opened; a backslash counts as a
-// directory separator, so ".\Lets Play.wav" names "Lets Play.wav" there.
+class CuePlayer;
+class SoundThread;
+
+// A sound control that plays its wave file: read by libsndfile, played through Qt
+// Multimedia's QAudioSink, both on the sound thread. The file name is taken relative to the
+// working directory when the control is opened; a backslash counts as a directory separator,
+// so ".\Lets Play.wav" names "Lets Play.wav" there.
 //
 // The commands, none of which blocks or reports anything:
 // - "open" loads the file; sent to an open control it changes nothing.
@@ -17,16 +21,24 @@
 // - "close" stops the cue and lets the file go; sent to a closed control it changes nothing.
 // - any other command is ignored.
 // A file that is missing or cannot be played, or a machine without a sound device, gives no
-// sound and no error.
+// sound and no error. A file cut short plays what it holds.
 class WaveSoundControl final : public MMControl {
 public:
-    explicit WaveSoundControl(QString fileName);
+    WaveSoundControl(QString fileName, std::shared_ptr<SoundThread> thread);
+    ~WaveSoundControl() override;
     void setCommand(const QString& command) override;
 
 private:
-    QSoundEffect effect_;
+    std::shared_ptr<SoundThread> thread_;
+    CuePlayer* player_; // used and deleted on the sound thread only
     bool open_ = false;
 };
 
-// Makes the real sound controls of the game.
+// Makes the real sound controls of the game, all on one sound thread.
 SoundControlFactory waveSoundControls();
+
+// The sound library's entry, found by name once it is loaded (see SoundLibrary.h): stores
+// waveSoundControls() in `factory`.
+extern "C" void quorvexWaveSoundControls(SoundControlFactory* factory);
+inline constexpr const char* WaveSoundControlsEntry = "quorvexWaveSoundControls";
+using WaveSoundControlsEntryFunction = void (*)(SoundControlFactory*);

@@ -1,11 +1,13 @@
 #include "GameSession.h"
 
 #include "ScreenReading.h"
+#include "TestDesktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,25 +24,53 @@ constexpr auto PollInterval = std::chrono::milliseconds(25);
 
 const std::string KeptFolder = QUORVEX_BINARY_DIR "/tests/e2e/screens";
 
-// Top-level windows the game has mapped, apart from the panel and full-screen ones.
-std::vector<QRect> mappedDialogs(Display* display, Window panel) {
-    std::vector<QRect> dialogs;
+struct TopLevel {
+    Window window;
+    XWindowAttributes attributes;
+};
+
+// The top-level windows that are on the screen.
+std::vector<TopLevel> mappedTopLevels(Display* display) {
+    std::vector<TopLevel> mapped;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     XSync(display, False);
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return dialogs;
+        return mapped;
     for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (children[i] == panel || !XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable || attributes.width >= 1024)
-            continue;
-        dialogs.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
+        TopLevel top{children[i], {}};
+        if (XGetWindowAttributes(display, children[i], &top.attributes) &&
+            top.attributes.map_state == IsViewable)
+            mapped.push_back(top);
     }
     XFree(children);
+    return mapped;
+}
+
+// Top-level windows the game has mapped, apart from the panel and full-screen ones.
+std::vector<QRect> mappedDialogs(Display* display, Window panel) {
+    std::vector<QRect> dialogs;
+    for (const TopLevel& top : mappedTopLevels(display))
+        if (top.window != panel && top.attributes.width < 1024)
+            dialogs.emplace_back(top.attributes.x, top.attributes.y, top.attributes.width,
+                                 top.attributes.height);
     return dialogs;
+}
+
+// The parent's process id in /proc/<pid>/stat, -1 when there is no such process.
+pid_t parentOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(afterName + 1));
+    std::string state;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent;
 }
 
 } // namespace
@@ -67,7 +97,8 @@ void GameSession::StartServer(Server kind) {
                          << server_->failure();
         FAIL() << server_->failure();
     }
-    connection_ = std::make_unique<TestConnection>(server_->display());
+    displayName_ = server_->display();
+    connection_ = std::make_unique<TestConnection>(displayName_);
     ASSERT_TRUE(connection_->display);
     panel_ = makeTestWindow(connection_->display, true, true);
     ASSERT_TRUE(PanelMapped());
@@ -86,25 +117,63 @@ void GameSession::StartServer(Server kind) {
     std::filesystem::remove(outputPath_);
 }
 
-void GameSession::StartGame(std::optional<uid_t> user) {
-    ASSERT_TRUE(server_ && server_->running());
-    // The play folder must be readable (and for the marks, writable) by the game's user.
-    std::filesystem::permissions(db.folder().toStdString(), std::filesystem::perms(0755));
-    ChildProcess::Options options = onServer();
-    options.environment.push_back("QT_QPA_PLATFORM=xcb");
-    options.workingDirectory = db.folder().toStdString();
-    options.outputPath = outputPath_;
-    options.user = user;
-    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_GAME_BINARY}, options);
-    ASSERT_GT(game_->pid(), 0);
+void GameSession::Arrange(Desktop desktop) {
+    ASSERT_EQ(kind_, Server::ModeChanging);
+    if (desktop == Desktop::TwoMonitors) {
+        ASSERT_TRUE(TestDesktop::AddSecondMonitor(displayName_, "--right-of"));
+    } else if (desktop == Desktop::Scaled) {
+        ASSERT_TRUE(TestDesktop::MergeResources(displayName_, "Xft.dpi: 192"));
+    }
+}
+
+void GameSession::StartGame(std::optional<uid_t> user,
+                            const std::vector<std::string>& environment) {
+    LaunchGame(environment, user);
     WaitForScreen("title screen", [](const QImage& screen) {
         return screen.size() == QSize(1024, 768) && showsTitleScreen(screen);
     });
 }
 
+void GameSession::LaunchGame(const std::vector<std::string>& environment,
+                             std::optional<uid_t> user) {
+    ASSERT_TRUE(server_ && server_->running());
+    if (!desktopBefore_)
+        desktopBefore_ = Layout();
+    // The play folder must be readable (and for the marks, writable) by the game's user.
+    std::filesystem::permissions(db.folder().toStdString(), std::filesystem::perms(0755));
+    ChildProcess::Options options = onServer();
+    options.environment.push_back("QT_QPA_PLATFORM=xcb");
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+    options.workingDirectory = db.folder().toStdString();
+    options.outputPath = outputPath_;
+    options.user = user;
+    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_GAME_BINARY}, options);
+    ASSERT_GT(game_->pid(), 0);
+}
+
+std::pair<std::optional<int>, std::string> GameSession::RunAnotherGame() {
+    // A runtime folder of its own keeps Qt from warning about a missing one.
+    const std::string runtime = db.folder().toStdString() + "/runtime-of-another-game";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms(0700));
+    const std::string outputPath = keptName("output of another game") + ".txt";
+    std::filesystem::remove(outputPath);
+    ChildProcess::Options options = onServer();
+    options.environment.push_back("QT_QPA_PLATFORM=xcb");
+    options.environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+    options.workingDirectory = db.folder().toStdString();
+    options.outputPath = outputPath;
+    ChildProcess other({QUORVEX_GAME_BINARY}, options);
+    const std::optional<int> status = other.waitForExit(Milliseconds(10000));
+    std::ifstream in(outputPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return {status, text.str()};
+}
+
 ChildProcess::Options GameSession::onServer() const {
     ChildProcess::Options options;
-    options.environment = {"DISPLAY=" + server_->display()};
+    options.environment = {"DISPLAY=" + displayName_};
     return options;
 }
 
@@ -117,6 +186,21 @@ void GameSession::Click(QPoint point) {
                         std::to_string(point.y()), "click", "1"},
                        onServer()),
               0);
+}
+
+void GameSession::CloseLikeAWindowManager() {
+    const auto window = GameWindow();
+    ASSERT_TRUE(window) << "the game's window is not on the screen";
+    Display* display = connection_->display;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window->first;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window->first, False, NoEventMask, &message);
+    XSync(display, False);
 }
 
 std::optional<QRect> GameSession::WaitForDialog(const std::function<bool(const QRect&)>& fits,
@@ -188,7 +272,7 @@ void GameSession::SelectAndLock(int box) {
 }
 
 QImage GameSession::Screen() const {
-    return grabScreen(server_->display());
+    return grabScreen(displayName_);
 }
 
 QImage GameSession::WaitForScreen(const std::string& what,
@@ -228,6 +312,14 @@ std::string GameSession::keptName(const std::string& what) const {
     return KeptFolder + "/" + name;
 }
 
+void GameSession::ExitWithStatusZero() {
+    Key("alt+F4");
+    const auto status = WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    ExpectScreenGivenBack();
+}
+
 std::optional<int> GameSession::WaitForExit(Milliseconds limit) {
     const std::optional<int> status = game_->waitForExit(limit);
     if (!status)
@@ -246,7 +338,53 @@ bool GameSession::PanelMapped() const {
     return isMapped(connection_->display, panel_);
 }
 
+std::optional<std::pair<unsigned long, QRect>> GameSession::GameWindow() const {
+    Display* display = connection_->display;
+    for (const TopLevel& top : mappedTopLevels(display)) {
+        char* name = nullptr;
+        const bool game =
+            XFetchName(display, top.window, &name) && name && std::string(name) == "Quorvex";
+        if (name)
+            XFree(name);
+        if (game)
+            return std::pair(top.window, QRect(top.attributes.x, top.attributes.y,
+                                               top.attributes.width, top.attributes.height));
+    }
+    return std::nullopt;
+}
+
+void GameSession::StopServer() {
+    connection_.reset();
+    server_->stop();
+}
+
+bool GameSession::DisplayClaimed() const {
+    Display* display = connection_->display;
+    const std::string selection = "_QUORVEX_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+std::vector<pid_t> GameSession::GameChildren() const {
+    std::vector<pid_t> children;
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return children;
+    while (const dirent* entry = readdir(processes)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid > 0 && parentOf(pid) == GamePid())
+            children.push_back(pid);
+    }
+    closedir(processes);
+    return children;
+}
+
 void GameSession::ExpectScreenGivenBack() const {
+    ASSERT_TRUE(desktopBefore_) << "no game was started";
+    // The game gives it back before it ends; its guardian within moments after.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while ((Layout() != *desktopBefore_ || !PanelMapped()) && Clock::now() < deadline)
+        std::this_thread::sleep_for(PollInterval);
+    EXPECT_EQ(Layout(), *desktopBefore_);
     if (kind_ == Server::ModeChanging) {
         EXPECT_EQ(Mode(), StartMode);
     }

@@ -20,6 +20,10 @@ uint32_t rgbAt(const QImage& screen, int x, int y) {
     return screen.pixel(x, y) & 0xFFFFFF;
 }
 
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 bool isNavy(QRgb pixel) {
     return (pixel & 0xFFFFFF) == Board::Navy;
 }
@@ -30,17 +34,23 @@ QImage grabScreen(const std::string& displayName) {
     TestConnection test(displayName);
     if (!test.display)
         return {};
-    const Window root = DefaultRootWindow(test.display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(test.display, root, &attributes);
-    XImage* image = XGetImage(test.display, root, 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    const OutputState primary = desktopLayout(displayName).primaryOutput();
+    if (primary.width <= 0 || primary.height <= 0)
+        return {};
+    // The screen may shrink between reading the monitor's place and reading its pixels (the
+    // game switching the mode): the server refuses the read then, and the caller looks again.
+    const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XImage* image =
+        XGetImage(test.display, DefaultRootWindow(test.display), primary.x, primary.y,
+                  unsigned(primary.width), unsigned(primary.height), AllPlanes, ZPixmap);
+    XSync(test.display, False);
+    XSetErrorHandler(previous);
     if (!image)
         return {};
-    QImage screen(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
+    QImage screen(primary.width, primary.height, QImage::Format_RGB32);
+    for (int y = 0; y < primary.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(screen.scanLine(y));
-        for (int x = 0; x < attributes.width; ++x) {
+        for (int x = 0; x < primary.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             // TrueColor at depth 24: the masks say where each channel sits.
             const auto channel = [pixel](unsigned long mask) {

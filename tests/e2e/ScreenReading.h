@@ -36,7 +36,7 @@ constexpr QSize LevelDialogSize(241, 250);
 
 } // namespace Board
 
-// The whole screen as the X server shows it.
+// The primary monitor as the X server shows it.
 QImage grabScreen(const std::string& displayName);
 
 // The background colour of an answer box (0 to 3): the colour of most of its pixels.

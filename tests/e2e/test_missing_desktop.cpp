@@ -10,13 +10,19 @@
 
 namespace {
 
-// A display number on which no X server of this machine listens.
+// A display number on which no X server of this machine listens. (The names are built up
+// piece by piece: GCC 12 warns falsely of overlapping copies in "literal" + string.)
 std::string unusedDisplay() {
-    int number = 900;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        ++number;
-    return ":" + std::to_string(number);
+    for (int number = 900;; ++number) {
+        const std::string digits = std::to_string(number);
+        std::string socket = "/tmp/.X11-unix/X";
+        socket += digits;
+        std::string lock = "/tmp/.X";
+        lock += digits;
+        lock += "-lock";
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
+            return ":" + digits;
+    }
 }
 
 struct Desktop {

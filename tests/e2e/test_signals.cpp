@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Interruption{"SigtermDuringAQuestion", SIGTERM, Moment::QuestionLocked},
         Interruption{"SigintDuringAQuestion", SIGINT, Moment::QuestionLocked},
+        // The terminal that started the game closes.
+        Interruption{"SighupDuringAQuestion", SIGHUP, Moment::QuestionLocked},
+        Interruption{"SighupWhileTheLevelDialogIsOpen", SIGHUP, Moment::LevelDialogOpen},
         Interruption{"SigtermWhileTheLevelDialogIsOpen", SIGTERM, Moment::LevelDialogOpen},
         Interruption{"SigintWhileTheLevelDialogIsOpen", SIGINT, Moment::LevelDialogOpen}),
     [](const auto& info) { return std::string(info.param.name); });

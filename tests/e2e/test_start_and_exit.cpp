@@ -1,7 +1,6 @@
 #include "GameSession.h"
 #include "ScreenReading.h"
-
-#include <sys/wait.h>
+#include "SvgWidgetLogo.h"
 
 using StartAndExit = GameSession;
 
@@ -18,10 +17,16 @@ TEST_F(StartAndExit, TheGameTakesTheScreenAtStartAndAltF4GivesItBack) {
     for (int column = 1; column <= 3; ++column)
         EXPECT_EQ(progressOf(title, column), Progress::Waiting) << "column " << column;
 
-    Key("alt+F4");
-    const auto status = WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-    ExpectScreenGivenBack();
+    ExitWithStatusZero();
     EXPECT_EQ(db.fileBytes(), before);
+}
+
+TEST_F(StartAndExit, TheTitleScreenShowsTheLogoPixelForPixelAsQtsSvgWidgetDrawsIt) {
+    StartServer(Server::Plain);
+    db.create({Row(1, 1), Row(1, 2), Row(1, 4)});
+    StartGame();
+    const QImage expected = LogoShownBySvgWidget(Board::LogoBig);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(DifferentPixels(Screen().copy(Board::LogoBig), expected), 0);
+    ExitWithStatusZero();
 }

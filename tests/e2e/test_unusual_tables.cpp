@@ -5,7 +5,6 @@
 #include "ScreenReading.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 using testing::HasSubstr;
 
@@ -37,14 +36,6 @@ protected:
                 return boxColour(s, 0) == Board::Green || boxColour(s, 0) == Board::Red;
             });
         return boxColour(revealed, 0) == Board::Green;
-    }
-
-    void ExitWithStatusZero() {
-        Key("alt+F4");
-        const auto status = WaitForExit();
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-        ExpectScreenGivenBack();
     }
 
     // The marks a game is due: the three questions drawn at its start, from 0 to 1.

@@ -2,12 +2,12 @@
 #include "Colours.h"
 #include "GameFixture.h"
 #include "GameState.h"
+#include "LogoPicture.h"
 #include "RichTextBox.h"
 #include "frmLevel.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QSvgWidget>
 #include <QTimer>
 
 namespace {

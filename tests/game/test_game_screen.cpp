@@ -2,12 +2,12 @@
 #include "Colours.h"
 #include "GameFixture.h"
 #include "GameState.h"
+#include "LogoPicture.h"
 #include "RichTextBox.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QSvgWidget>
 
 namespace {
 
@@ -133,6 +133,25 @@ TEST_F(GameScreen, TitleScreenPictureShowsNavyGroundBlueDigitsAndTheAudiencePoll
     EXPECT_TRUE(AnyPixel(shot, QRect(856, 668, 159, 40), lightCyan));
 }
 
+TEST_F(GameScreen, EveryProgressPictureIsThePictureOfItsFile) {
+    StartGame();
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 0; k < 4; ++k) {
+            const QString file = QString(":/images/progress-%1-%2.png").arg(n).arg(k);
+            EXPECT_EQ(main->Column(n)[k]->pixmap().toImage(), QPixmap(file).toImage())
+                << file.toStdString();
+        }
+}
+
+TEST_F(GameScreen, TheWindowIconIsThePictureOfItsFileAtBothSizes) {
+    StartGame();
+    for (int size : {32, 16}) {
+        const QString file = QString(":/images/icon-%1.png").arg(size);
+        EXPECT_EQ(main->windowIcon().pixmap(QSize(size, size)).toImage(), QPixmap(file).toImage())
+            << file.toStdString();
+    }
+}
+
 namespace {
 
 struct StandInCase {
@@ -200,6 +219,18 @@ TEST_F(GameScreen, EveryLevelCaptionFitsItsLabelInsideTheWindow) {
         EXPECT_TRUE(main->rect().contains(level.geometry()));
         EXPECT_GE(level.width(), metrics.horizontalAdvance(caption));
         EXPECT_GE(level.height(), metrics.height());
+    }
+}
+
+TEST_F(GameScreen, OnTheBoardEachLetterStandsAtItsPlaceSizedToItsCaption) {
+    StartGame();
+    play().ShowBoard();
+    const QPoint places[] = {{0, 432}, {408, 432}, {0, 600}, {408, 600}};
+    for (int i = 0; i < 4; ++i) {
+        const CaptionLabel& letter = *main->Letter[i];
+        SCOPED_TRACE(letter.Caption().toStdString());
+        EXPECT_EQ(letter.pos(), places[i]);
+        EXPECT_EQ(letter.size(), letter.sizeHint());
     }
 }
 

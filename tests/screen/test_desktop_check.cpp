@@ -44,6 +44,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"PluginArgumentsAreNotPlatforms", {"offscreen:xcb", "", ""}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DisplayCase {
+    const char* name;
+    DesktopEnvironment environment;
+    const char* x11Display;
+};
+
+void PrintTo(const DisplayCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class X11Display : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(X11Display, IsDisplayWhereX11MayRunAndNoWaylandDisplayIsAtHand) {
+    EXPECT_EQ(GetParam().environment.x11Display(), GetParam().x11Display);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, X11Display,
+    testing::Values(DisplayCase{"X11Session", {"", ":5", ""}, ":5"},
+                    DisplayCase{"X11AskedFor", {"xcb", ":5", "wayland-0"}, ":5"},
+                    DisplayCase{"X11AfterWaylandWithoutOne", {"wayland;xcb", ":5", ""}, ":5"},
+                    DisplayCase{"WaylandSession", {"", ":5", "wayland-0"}, ""},
+                    DisplayCase{"WaylandAskedFor", {"wayland", ":5", ""}, ""},
+                    DisplayCase{"Offscreen", {"offscreen", ":5", ""}, ""},
+                    DisplayCase{"NoDisplay", {"", "", ""}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DesktopCheckOnARealServer, AnXServerThatAnswersIsADesktop) {
     XServer server = XServer::xvfb();
     ASSERT_TRUE(server.running()) << server.failure();

@@ -2,6 +2,7 @@
 #include "PlatformScreen.h"
 #include "QtCursorDisplay.h"
 #include "QtDisplaySettings.h"
+#include "ScreenGuardian.h"
 #include "ViewTaskBar.h"
 
 #include <QCursor>
@@ -73,7 +74,8 @@ TEST(QtDisplaySettings, GetScreenResGivesThePrimaryScreensPixelSize) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QtDisplaySettings settings;
     const ScreenTwips twips = settings.Screen();
-    EXPECT_FLOAT_EQ(twips.twipsPerPixelX, float(1440 / screen->logicalDotsPerInchX()));
+    EXPECT_FLOAT_EQ(twips.twipsPerPixelX, 15); // device pixels, whatever the screen's DPI
+    EXPECT_FLOAT_EQ(twips.twipsPerPixelY, 15);
     ChangeRes changeRes(settings);
     EXPECT_EQ(changeRes.GetScreenRes(), std::to_string(screen->geometry().width()) + "x" +
                                             std::to_string(screen->geometry().height()));
@@ -97,7 +99,10 @@ TEST(QtDisplaySettings, ChangesNothingAndRefusesAnyOtherMode) {
 
 TEST(MakePlatformScreen, OffX11GivesNoTaskBarAndAScreenThatStaysAsItIs) {
     ASSERT_NE(QGuiApplication::platformName(), QLatin1String("xcb"));
-    PlatformScreen platform = makePlatformScreen();
+    ScreenGuardian noGuardian(-1);
+    X11BackendsAhead nothingAhead("", noGuardian);
+    PlatformScreen platform = makePlatformScreen(noGuardian, nothingAhead);
+    EXPECT_FALSE(platform.alreadyRunning);
     ASSERT_TRUE(platform.display && platform.taskBar && platform.cursor);
     EXPECT_EQ(platform.taskBar->FindWindowA("Shell_traywnd", ""), 0u);
     EXPECT_EQ(platform.taskBar->SetWindowPos(0, 0, 0, 0, 0, 0, SWP_HIDEWINDOW), 0);

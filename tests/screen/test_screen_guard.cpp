@@ -1,5 +1,6 @@
 #include "FakeCursorDisplay.h"
 #include "FakeDisplaySettings.h"
+#include "FakeTakeoverJournal.h"
 #include "FakeTaskBarWindows.h"
 #include "ScreenGuard.h"
 
@@ -82,6 +83,24 @@ TEST(ScreenGuard, GivesNothingBackAfterTheShutdownSequenceDid) {
         guard.GiveBack();
     }
     EXPECT_TRUE(screen.log.lines.empty());
+}
+
+TEST(ScreenGuard, TellsTheJournalOnlyOfTheShutdownSequencesGivingBack) {
+    TakenScreen screen;
+    FakeTakeoverJournal journal;
+    journal.log = &screen.log;
+    {
+        ScreenGuard guard(screen.changeRes, screen.taskBar, screen.cursor, &journal);
+        screen.takeOver(guard);
+        guard.GiveBack(); // a fatal error: the guardian must still look for itself
+        EXPECT_EQ(journal.givenBack, 0);
+    }
+    EXPECT_EQ(screen.log.lines, givenBack);
+
+    ScreenGuard guard(screen.changeRes, screen.taskBar, screen.cursor, &journal);
+    screen.takeOver(guard);
+    guard.GivenBack();
+    EXPECT_EQ(journal.givenBack, 1);
 }
 
 TEST(ScreenGuard, GivesBackWhatIsStillTakenWhenItGoes) {
@@ -198,7 +217,8 @@ TEST_P(TerminationSignals, BecomeOneCallOnTheEventLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignals,
                          testing::Values(SignalCase{"SIGINT", SIGINT},
-                                         SignalCase{"SIGTERM", SIGTERM}),
+                                         SignalCase{"SIGTERM", SIGTERM},
+                                         SignalCase{"SIGHUP", SIGHUP}),
                          [](const testing::TestParamInfo<SignalCase>& info) {
                              return info.param.name;
                          });

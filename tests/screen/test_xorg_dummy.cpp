@@ -1,10 +1,13 @@
 // The display mode and task bar backends on a real X server with several modes: Xorg with
 // the dummy video driver, started by the test.
 #include "ChangeRes.h"
+#include "DisplayClaim.h"
+#include "FakeTakeoverJournal.h"
+#include "TestDesktop.h"
 #include "ViewTaskBar.h"
 #include "X11TaskBarWindows.h"
 #include "XRandrDisplaySettings.h"
-#include "XServer.h"
+#include "XorgDummyTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +18,33 @@
 
 namespace {
 
-class XorgDummy : public testing::Test {
+class XorgDummy : public XorgDummyTest {
 protected:
     void SetUp() override {
-        server_ = std::make_unique<XServer>(
-            XServer::xorgDummy(QUORVEX_SOURCE_DIR "/tests/screen/xorg-dummy.conf"));
-        if (!server_->running()) {
-            if (qgetenv("CI") == "true")
-                FAIL() << "Xorg with the dummy driver must start under CI:\n" << server_->failure();
-            GTEST_SKIP() << "Xorg with the dummy driver could not start here (needs root and "
-                            "xserver-xorg-video-dummy); set CI=true to make this a failure.\n"
-                         << server_->failure();
-        }
-        display_ = server_->display();
-        settings_ = XRandrDisplaySettings::open(display_);
-        windows_ = X11TaskBarWindows::open(display_);
+        XorgDummyTest::SetUp();
+        if (!ServerUp())
+            return;
+        settings_ = XRandrDisplaySettings::open(display_, &journal_);
+        windows_ = X11TaskBarWindows::open(display_, &journal_);
         ASSERT_TRUE(settings_ && windows_);
     }
 
-    std::unique_ptr<XServer> server_;
-    std::string display_;
+    FakeTakeoverJournal journal_;
     std::unique_ptr<XRandrDisplaySettings> settings_;
     std::unique_ptr<X11TaskBarWindows> windows_;
 };
+
+// How far right and down the monitors that are on reach.
+std::pair<int, int> monitorsReach(const DesktopLayout& layout) {
+    int right = 0;
+    int bottom = 0;
+    for (const OutputState& output : layout.outputs)
+        if (output.mode) {
+            right = std::max(right, output.x + output.width);
+            bottom = std::max(bottom, output.y + output.height);
+        }
+    return {right, bottom};
+}
 
 TEST_F(XorgDummy, GetScreenResReportsTheStartMode) {
     ChangeRes changeRes(*settings_);
@@ -172,6 +179,131 @@ TEST_F(XorgDummy, APanelThatVanishedBeforeItIsHiddenDoesNotEndTheProgram) {
     XSync(test.display, False);
     windows_->SetWindowPos(handle, 0, 0, 0, 0, 0, SWP_HIDEWINDOW);
     EXPECT_EQ(windows_->FindWindowA("Shell_traywnd", ""), 0u);
+}
+
+struct DesktopCase {
+    const char* name;
+    std::vector<std::vector<std::string>> xrandrCalls; // arranging the desktop first
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Desktops : public XorgDummy, public testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(Desktops, TheSwitchChangesOnlyThePrimaryAndTheRecordedModeComesBackExactly) {
+    for (const auto& call : GetParam().xrandrCalls)
+        ASSERT_TRUE(TestDesktop::Xrandr(display_, call))
+            << "xrandr " << testing::PrintToString(call);
+    const DesktopLayout before = desktopLayout(display_);
+    const OutputState primaryBefore = before.primaryOutput();
+    ChangeRes changeRes(*settings_);
+    EXPECT_EQ(changeRes.GetScreenRes(),
+              std::to_string(primaryBefore.width) + "x" + std::to_string(primaryBefore.height));
+
+    changeRes.SetScreenRes(1024, 768, 16, 75);
+    const DesktopLayout during = desktopLayout(display_);
+    EXPECT_EQ(modeInForce(display_), (ScreenMode{1024, 768, 75}));
+    const OutputState& primary = during.primaryOutput();
+    EXPECT_EQ(primary.name, primaryBefore.name);
+    EXPECT_EQ(std::pair(primary.x, primary.y), std::pair(primaryBefore.x, primaryBefore.y))
+        << "the primary keeps its place";
+    for (const OutputState& other : before.outputs) {
+        if (other.name != before.primary) {
+            EXPECT_EQ(*during.output(other.name), other) << "another monitor changed";
+        }
+    }
+    EXPECT_EQ(std::pair(during.width, during.height), monitorsReach(during))
+        << "the screen just holds the monitors: " << during;
+    EXPECT_EQ(ChangeRes(*settings_).GetScreenRes(), "1024x768");
+
+    changeRes.SetScreenRes(changeRes.SavedWidth, changeRes.SavedHeight, changeRes.SavedBpp,
+                           changeRes.SavedFrequency);
+    EXPECT_EQ(desktopLayout(display_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrangements, Desktops,
+    testing::Values(
+        DesktopCase{"OneMonitor", {}},
+        DesktopCase{"SecondMonitorRightOfThePrimary",
+                    {{"--addmode", "DUMMY1", "800x600"},
+                     {"--output", "DUMMY1", "--mode", "800x600", "--right-of", "DUMMY0"}}},
+        DesktopCase{"SecondMonitorLeftOfThePrimary",
+                    {{"--addmode", "DUMMY1", "800x600"},
+                     {"--output", "DUMMY1", "--mode", "800x600", "--left-of", "DUMMY0"}}},
+        DesktopCase{"SecondMonitorBelowThePrimary",
+                    {{"--addmode", "DUMMY1", "800x600"},
+                     {"--output", "DUMMY1", "--mode", "800x600", "--below", "DUMMY0"}}},
+        // The screen is larger than its one monitor: the restore gives that size back too.
+        DesktopCase{"ScreenLargerThanItsMonitor", {{"--fb", "1400x1100"}}},
+        // "1280x1024" at 60 Hz is another mode than the preferred "1280x1024_60" of the same
+        // size and rate: the very mode comes back, not the first one of its size and rate.
+        DesktopCase{"PrimaryOnALaterModeOfTheSameSizeAndRate",
+                    {{"--output", "DUMMY0", "--mode", "1280x1024", "--rate", "60"}}}),
+    [](const testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(XorgDummy, TheJournalHearsOfAModeChangeBeforeItIsMade) {
+    ASSERT_TRUE(TestDesktop::AddSecondMonitor(display_, "--right-of"));
+    const DesktopLayout before = desktopLayout(display_);
+    std::vector<DesktopLayout> seenWhenTold;
+    journal_.whenTold = [&] { seenWhenTold.push_back(desktopLayout(display_)); };
+    ChangeRes changeRes(*settings_);
+    changeRes.GetScreenRes();
+    changeRes.SetScreenRes(1024, 768, 16, 75);
+    const DesktopLayout during = desktopLayout(display_);
+    changeRes.SetScreenRes(changeRes.SavedWidth, changeRes.SavedHeight, changeRes.SavedBpp,
+                           changeRes.SavedFrequency);
+
+    ASSERT_EQ(journal_.modes.size(), 2u);
+    EXPECT_EQ(seenWhenTold, (std::vector<DesktopLayout>{before, during}));
+    // Both entries name the primary as it was at start; each names what the change makes.
+    for (const auto& entry : journal_.modes) {
+        EXPECT_EQ(entry.before.crtc.mode, before.primaryOutput().mode);
+        EXPECT_EQ(entry.before.screen.width, before.width);
+        EXPECT_EQ(entry.before.screen.height, before.height);
+    }
+    EXPECT_EQ(journal_.modes[0].after.crtc.mode, during.primaryOutput().mode);
+    EXPECT_EQ(journal_.modes[0].after.screen.width, during.width);
+    EXPECT_EQ(journal_.modes[1].after, journal_.modes[1].before);
+}
+
+TEST_F(XorgDummy, ARequestForTheModeInForceChangesNothingAndTellsNobody) {
+    ChangeRes changeRes(*settings_);
+    changeRes.GetScreenRes();
+    const DesktopLayout before = desktopLayout(display_);
+    changeRes.SetScreenRes(changeRes.SavedWidth, changeRes.SavedHeight, changeRes.SavedBpp,
+                           changeRes.SavedFrequency);
+    EXPECT_EQ(desktopLayout(display_), before);
+    EXPECT_TRUE(journal_.modes.empty());
+}
+
+TEST_F(XorgDummy, TheJournalHearsOfThePanelsBeforeTheyAreHidden) {
+    TestConnection test(display_);
+    const Window panel = makeTestWindow(test.display, true, true);
+    const Window idleDock = makeTestWindow(test.display, true, false);
+    std::vector<bool> mappedWhenTold;
+    journal_.whenTold = [&] { mappedWhenTold.push_back(isMapped(test.display, panel)); };
+    ViewTaskBar taskBar(*windows_);
+    taskBar.HideTaskBar();
+    ASSERT_EQ(journal_.panels, (std::vector<std::vector<XWindow>>{{panel}}))
+        << "only the panel that was on screen";
+    EXPECT_EQ(mappedWhenTold, std::vector<bool>{true});
+    EXPECT_FALSE(isMapped(test.display, panel));
+    EXPECT_FALSE(isMapped(test.display, idleDock));
+}
+
+TEST_F(XorgDummy, OneClaimPerDisplayUntilItsHolderLetsGo) {
+    auto first = std::make_unique<OwnDisplayClaim>(display_);
+    OwnDisplayClaim second(display_);
+    EXPECT_TRUE(first->claim.Take());
+    EXPECT_FALSE(second.claim.Take());
+    EXPECT_TRUE(first->claim.Take()) << "taking again what is held here";
+    first.reset();
+    EXPECT_TRUE(second.claim.Take());
+    second.claim.Release();
+    EXPECT_TRUE(OwnDisplayClaim(display_).claim.Take());
 }
 
 } // namespace

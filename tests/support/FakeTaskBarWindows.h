@@ -53,7 +53,13 @@ public:
 
 private:
     static std::string quoted(const char* text) {
-        return text ? "\"" + std::string(text) + "\"" : "null";
+        if (!text)
+            return "null";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "..." + std::string.
+        std::string inQuotes = "\"";
+        inQuotes += text;
+        inQuotes += '"';
+        return inQuotes;
     }
     static std::string hex(uint64_t value) {
         char text[32];

@@ -22,7 +22,11 @@ public:
     bool running() const { return pid_ > 0; }
     // Why the server did not start, with the end of its output and log.
     const std::string& failure() const { return failure_; }
-    std::string display() const { return ":" + std::to_string(displayNumber_); }
+    std::string display() const {
+        std::string name = ":"; // appended, not ":" + ...: GCC 12's false -Wrestrict warning
+        name += std::to_string(displayNumber_);
+        return name;
+    }
     int displayNumber() const { return displayNumber_; }
     pid_t pid() const { return pid_; }
     void stop();

@@ -29,7 +29,10 @@ done
 for cue in "Lets Play" "New Question" "Final Answer" "Fastest Fingers"; do
     [ -f "$copy/play/$cue.wav" ] || fail "no \"$cue.wav\" in play/"
 done
-others=$(find "$copy/build" -type f -perm -u+x ! -path '*/CMakeFiles/*' ! -path "$copy/build/quorvex")
+# The game is the program, the library its sound controls load once it has started, and the
+# tool that draws the pictures it is built with.
+others=$(find "$copy/build" -type f -perm -u+x ! -path '*/CMakeFiles/*' ! -path "$copy/build/quorvex" \
+    ! -path "$copy/build/libquorvex_sound.so" ! -path "$copy/build/tools/draw_screen_pictures")
 [ -z "$others" ] || fail "the play command built more than the game: $others"
 
 [ "$failures" -eq 0 ]
