@@ -49,23 +49,28 @@ QString RandomWords(std::mt19937& random) {
     return text;
 }
 
-// Whenever a bound says how the text stands at the other width, laying it out there agrees:
-// over seeded random texts in one format at the game's sizes, from the first down to tiny ones.
-TEST(LayoutBounds, WhatTheyTellHoldsWhenTheTextIsLaidOutAtTheOtherWidth) {
-    std::mt19937 random(7);
+// Runs `check` on seeded random texts in one format at the game's sizes, from the first down to
+// tiny ones, each with a page width and a box height.
+template <typename Check> void ForRandomTexts(unsigned seed, Check check) {
+    std::mt19937 random(seed);
     const double sizes[] = {48, 36, 27, 20.25, 15, 11.25, 8.25, 6, 3, 0.75};
-    int toldTaller = 0;
-    int toldWithin = 0;
     for (int n = 0; n < 600; ++n) {
         RichTextBox box;
         box.setText(RandomWords(random));
         giveBaseFormat(box, sizes[random() % std::size(sizes)]);
         const std::unique_ptr<QTextDocument> copy = CopyOf(box);
-        QTextDocument& document = *copy;
         const qreal width = 200 + random() % 700;
         const int height = kHeights[random() % std::size(kHeights)];
         SCOPED_TRACE(box.Text().left(100).toStdString() + " width " + std::to_string(width));
+        check(*copy, width, height);
+    }
+}
 
+// Whenever a bound says how the text stands at the other width, laying it out there agrees.
+TEST(LayoutBounds, WhatTheyTellHoldsWhenTheTextIsLaidOutAtTheOtherWidth) {
+    int toldTaller = 0;
+    int toldWithin = 0;
+    ForRandomTexts(7, [&](QTextDocument& document, qreal width, int height) {
         LaidOutHeight(document, width - kBar);
         if (StaysTallerWhenWider(document, width, height)) {
             ++toldTaller;
@@ -78,7 +83,7 @@ TEST(LayoutBounds, WhatTheyTellHoldsWhenTheTextIsLaidOutAtTheOtherWidth) {
             EXPECT_LE(narrower.height(), height);
             EXPECT_LE(narrower.width(), width - kBar) << "a word runs past its line";
         }
-    }
+    });
     // The bounds tell something for many of the texts, or the checks above check little.
     EXPECT_GT(toldTaller, 60);
     EXPECT_GT(toldWithin, 60);
@@ -87,25 +92,15 @@ TEST(LayoutBounds, WhatTheyTellHoldsWhenTheTextIsLaidOutAtTheOtherWidth) {
 // Whenever the words alone tell that a text overflows, laying it out agrees, and no word runs
 // past its line.
 TEST(LayoutBounds, WhatTheWordsAloneTellHoldsWhenTheTextIsLaidOut) {
-    std::mt19937 random(8);
-    const double sizes[] = {48, 36, 27, 20.25, 15, 11.25, 8.25, 6, 3, 0.75};
     int told = 0;
-    for (int n = 0; n < 600; ++n) {
-        RichTextBox box;
-        box.setText(RandomWords(random));
-        giveBaseFormat(box, sizes[random() % std::size(sizes)]);
-        const std::unique_ptr<QTextDocument> copy = CopyOf(box);
-        QTextDocument& document = *copy;
-        const qreal width = 200 + random() % 700;
-        const int height = kHeights[random() % std::size(kHeights)];
-        SCOPED_TRACE(box.Text().left(100).toStdString() + " width " + std::to_string(width));
+    ForRandomTexts(8, [&](QTextDocument& document, qreal width, int height) {
         if (StaysTallerThan(document, {width}, height)) {
             ++told;
             const QSize laidOut = LaidOutSize(document, width);
             EXPECT_GT(laidOut.height(), height);
             EXPECT_LE(laidOut.width(), width) << "a word runs past its line";
         }
-    }
+    });
     EXPECT_GT(told, 60);
 }
 
