@@ -186,8 +186,8 @@ bool StaysTallerThan(const QTextDocument& document, std::initializer_list<qreal>
     if (!uniform)
         return false;
     const qreal margin = document.documentMargin();
-    const qreal lineHeight =
-        QFontMetricsF(uniform->font).ascent() + QFontMetricsF(uniform->font).descent();
+    const QFontMetricsF metrics(uniform->font);
+    const qreal lineHeight = metrics.ascent() + metrics.descent();
     const Words words = WordsOf(document, uniform->font);
     for (const qreal pageWidth : pageWidths) {
         const qreal line = pageWidth - 2 * margin;

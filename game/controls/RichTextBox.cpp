@@ -29,8 +29,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), cursor_(document(
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WordWrap);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    releaseScrollBars();
     setBackColor(0x800000);
     // The size the scroll bars last followed: what the layout reported, even of a text it had
     // laid out only in part.

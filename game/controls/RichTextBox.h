@@ -145,11 +145,13 @@ private:
     void releaseLayout();
     void layOutHeldText();
     bool keepsOverflowing(QSizeF pageSize);
+    bool mayChooseItsWidth(const QSizeF& pageSize) const;
     void layOutQuietly(const QSizeF& pageSize);
     void followDocumentSize();
     bool layOutAtTheOtherWidth(const QSizeF& pageSize);
     bool wouldHaveMovedTheBar(bool barShown, qreal pageWidth) const;
     void holdScrollBars(bool vertical);
+    void releaseScrollBars();
     double estimatedHeights(qreal pageWidth) const;
     FontSample& sampleOf(const QFont& font) const;
     bool plainlyOverflows(qreal pageWidth) const;

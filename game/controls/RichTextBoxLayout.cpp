@@ -142,24 +142,26 @@ void RichTextBox::layOutHeldText() {
 // bar (it may already) and the layout waits: for the next change, for the box to show, or for
 // anything else that needs it.
 bool RichTextBox::keepsOverflowing(QSizeF pageSize) {
-    if (isVisible() || horizontalScrollBar()->isVisibleTo(this) ||
-        pageSize.width() != viewport()->width() ||
-        estimatedHeights(pageSize.width()) < WordsShowOverflowing)
+    if (!mayChooseItsWidth(pageSize) || estimatedHeights(pageSize.width()) < WordsShowOverflowing)
         return false;
     const bool barShown = verticalScrollBar()->isVisibleTo(this);
-    const int height = viewport()->height();
     const qreal besideTheBar =
         barShown ? pageSize.width() : pageSize.width() - verticalScrollBar()->sizeHint().width();
-    if (!(barShown ? StaysTallerThan(*document(), {besideTheBar}, height)
-                   : StaysTallerThan(*document(), {besideTheBar, pageSize.width()}, height)))
+    if (!StaysTallerThan(*document(), {besideTheBar, pageSize.width()}, viewport()->height()))
         return false;
     if (!barShown) {
         holdScrollBars(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        releaseScrollBars();
         heldPageSize_ = QSizeF(viewport()->width(), pageSize.height());
     }
     return true;
+}
+
+// A hidden box with no horizontal bar, whose text waits for the viewport's width, may choose
+// the width its vertical bar leaves before laying the text out.
+bool RichTextBox::mayChooseItsWidth(const QSizeF& pageSize) const {
+    return !isVisible() && !horizontalScrollBar()->isVisibleTo(this) &&
+           pageSize.width() == viewport()->width();
 }
 
 // Lays the text out whole at `pageSize`, as an edit lays out what it changes, without the
@@ -192,8 +194,7 @@ void RichTextBox::followDocumentSize() {
 // the scroll bars follow from there. Returns false, having changed nothing, when the box does
 // not try.
 bool RichTextBox::layOutAtTheOtherWidth(const QSizeF& pageSize) {
-    if (isVisible() || horizontalScrollBar()->isVisibleTo(this) ||
-        pageSize.width() != viewport()->width())
+    if (!mayChooseItsWidth(pageSize))
         return false;
     const bool barShown = verticalScrollBar()->isVisibleTo(this);
     const qreal bar = verticalScrollBar()->sizeHint().width();
@@ -205,8 +206,7 @@ bool RichTextBox::layOutAtTheOtherWidth(const QSizeF& pageSize) {
         holdScrollBars(barShown);
         layOutQuietly(pageSize);
     }
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    releaseScrollBars();
     followDocumentSize();
     return true;
 }
@@ -229,6 +229,12 @@ void RichTextBox::holdScrollBars(bool vertical) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QResizeEvent sameSize(size(), size());
     QCoreApplication::sendEvent(this, &sameSize);
+}
+
+// The scroll bars come and go as the text needs them.
+void RichTextBox::releaseScrollBars() {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // An estimate of the text's height against the viewport's, from the advances of its characters
